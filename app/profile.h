@@ -1,0 +1,21 @@
+#pragma once
+// The program's settings file (BUCHWANDLER.INI): sections of keys, integers as decimal text.
+// The Windows program reaches it through the system's profile functions; the command line
+// and the tests through IniFileProfile (app/ini_profile.h), which writes the same format.
+#include <cstdint>
+#include <string>
+
+namespace bw {
+
+class Profile {
+public:
+  virtual ~Profile() = default;
+  // Every read passes the value currently held as its default, so a missing key changes nothing.
+  virtual int32_t GetInt(const std::string& section, const std::string& key, int32_t defaultValue) = 0;
+  virtual std::string GetString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue) = 0;
+  virtual void WriteInt(const std::string& section, const std::string& key, int32_t value) = 0;
+  virtual void WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
+};
+
+}  // namespace bw

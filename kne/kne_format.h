@@ -1,0 +1,80 @@
+#pragma once
+// The byte layout of the KNE interchange files: the 256-byte control file "EV01" and the
+// data file "ED00001" of 256-byte blocks. Plain values in, exact bytes out; a value the
+// layout cannot carry is refused with KneLayoutError, never widened or shifted.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "util/calendar.h"
+
+namespace kne {
+
+inline constexpr std::size_t kControlFileSize = 256;
+inline constexpr std::size_t kBlockSize = 256;
+inline constexpr std::size_t kHeaderAndVersionSize = 93;  // data header + version record
+inline constexpr std::size_t kMaxUnitSize = 250;
+inline constexpr std::size_t kMaxBlocks = 99999;
+inline constexpr const char* kVersionString = "1,4,4,-TVK";
+
+// A refusal; what() is a German sentence the runs show to the user as it is.
+class KneLayoutError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The values both file headers carry.
+struct KneHeader {
+  uint32_t datentraegernummer = 1;  // 0 to 999
+  uint32_t beraternummer = 1;       // 1 to 9999999
+  std::string beratername;          // cut to 9
+  uint32_t mandantennummer = 1;     // 1 to 99999
+  uint32_t abrechnungsnummer = 1;   // 1 to 9999
+  std::string dfvKennzeichen;       // cut to 2
+  CalendarDate periodStart;         // year 2000 to 2099
+  CalendarDate periodEnd;           // year 2000 to 2099
+};
+
+// One booking as the data file writes it. Texts are already cleaned and cut by the caller.
+struct KneBooking {
+  int64_t cents = 0;            // signed amount in whole cents
+  std::string postingKey;       // "l" field, left out when empty
+  int64_t contraAccount = 0;    // "a"
+  std::string documentNumber;   // 0xBD field, left out when empty or "0"
+  int day = 1;                  // "d" day and month
+  int month = 1;
+  int64_t account = 0;          // "e"
+  std::string bookingText;      // 0x1E field, left out when empty
+};
+
+// Throws KneLayoutError for a header value outside its range.
+void ValidateHeader(const KneHeader& header);
+// The 256 bytes of "EV01": volume record and file record with the data file's block count.
+std::string BuildControlFile(const KneHeader& header, uint32_t blockCount);
+// The 93 bytes that open the data file: data header record and version record.
+std::string BuildDataHeader(const KneHeader& header);
+std::string BuildBookingRecord(const KneBooking& booking);
+// "x" or "w", the absolute total in cents, "y"; then the end mark "z".
+std::string BuildControlSumAndEndMark(int64_t totalCents);
+// The amount in cents: |amount| * 100 rounded half away from zero, sign kept.
+int64_t AmountToCents(double amount);
+
+// Writes the data file front to back by the block rule: a unit never crosses a block
+// boundary; a unit that would bring the count of used bytes past 250 starts a new block.
+class DataFileBuilder {
+public:
+  explicit DataFileBuilder(const KneHeader& header);
+  // Throws KneLayoutError for a unit of more than 250 bytes or past the 99,999th block.
+  void AppendUnit(const std::string& unit);
+  // Fills the last block with 0x00 and returns the whole file.
+  std::string Finish();
+  uint32_t BlockCount() const;  // after Finish
+  std::size_t UsedInBlock() const { return used_; }
+
+private:
+  std::string bytes_;
+  std::size_t used_ = kHeaderAndVersionSize;
+  bool finished_ = false;
+};
+
+}  // namespace kne

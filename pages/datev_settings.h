@@ -1,0 +1,49 @@
+#pragma once
+// The six DATEV identification values of an export and the settings page's logic:
+// the data exchange to and from its six edits, with the framework's validation messages.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/profile.h"
+#include "pages/page_failure.h"
+
+namespace bw {
+
+struct DatevSettings {
+  uint32_t beraternummer = 1;        // 1 to 9999999
+  std::string beratername = "Berater";  // at most 9 characters
+  uint32_t mandantennummer = 1;      // 1 to 99999
+  std::string dfvKennzeichen = "XY"; // at most 2 characters
+  uint32_t datentraegernummer = 1;   // 1 to 999
+  uint32_t abrechnungsnummer = 1;    // 1 to 9999 (the file field holds four digits)
+};
+
+// Edit controls of the settings page, in exchange order.
+inline constexpr std::array<int, 6> kDatevSettingsControls = {1008, 1010, 1011, 1012, 1013, 1014};
+
+// The framework's four standard validation texts; %1 and %2 stand for numbers.
+struct ValidationTexts {
+  std::string parseUnsigned = "Geben Sie bitte eine positive ganze Zahl ein.";
+  std::string rangeUnsigned = "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein.";
+  std::string maxChars = "Geben Sie bitte nicht mehr als %1 Zeichen ein.";
+  std::string parseInteger = "Geben Sie bitte eine ganze Zahl ein.";
+};
+
+// Section "DATEV", keys in the order the run reads and writes them; each read defaults to
+// the value held.
+void LoadDatevSettings(Profile& profile, DatevSettings& settings);
+void StoreDatevSettings(Profile& profile, const DatevSettings& settings);
+
+// The edit texts, in kDatevSettingsControls order (integers as unsigned decimal text).
+std::array<std::string, 6> DatevSettingsToTexts(const DatevSettings& settings);
+// Input limits of the six edits (0: none).
+inline constexpr std::array<int, 6> kDatevSettingsInputLimits = {0, 9, 0, 2, 0, 0};
+// Reads and validates the texts in order; each field is taken before the next is read and
+// the first that fails stops the exchange with its message.
+std::optional<PageFailure> DatevSettingsFromTexts(const std::array<std::string, 6>& texts,
+                                                  DatevSettings& settings,
+                                                  const ValidationTexts& messages = {});
+
+}  // namespace bw
