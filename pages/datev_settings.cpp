@@ -1,0 +1,127 @@
+#include "pages/datev_settings.h"
+
+#include <string_view>
+
+namespace bw {
+
+namespace {
+
+constexpr const char* kSection = "DATEV";
+
+// The longest text the page's exchange reads from a number edit.
+constexpr std::size_t kNumberTextLimit = 31;
+
+std::string Substitute(std::string text, const std::string& first, const std::string& second = {}) {
+  auto at = text.find("%1");
+  if (at != std::string::npos) text.replace(at, 2, first);
+  at = text.find("%2");
+  if (at != std::string::npos) text.replace(at, 2, second);
+  return text;
+}
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The unsigned number of an edit, as the framework's exchange reads it; false when the text
+// is not one (a minus sign, no digits, or anything but blanks after the digits).
+bool ReadUnsigned(const std::string& edit, uint32_t& value) {
+  std::string_view text(edit);
+  if (text.size() > kNumberTextLimit) text = text.substr(0, kNumberTextLimit);
+  std::size_t i = 0;
+  while (i < text.size() && IsBlankOrTab(text[i])) ++i;
+  if (i < text.size() && text[i] == '-') return false;
+  const std::size_t first = i;
+  if (i < text.size() && text[i] == '+') ++i;
+  const std::size_t digitsStart = i;
+  uint64_t result = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    result = result * 10 + static_cast<uint64_t>(text[i] - '0');
+    if (result > UINT32_MAX) result = UINT32_MAX + uint64_t{1};  // saturates below
+  }
+  if (i == digitsStart) return false;
+  // A zero counts as read only when the text starts with it: "+0" is refused like "+".
+  if (result == 0 && text[first] != '0') return false;
+  for (; i < text.size(); ++i) {
+    if (!IsBlankOrTab(text[i])) return false;
+  }
+  value = result > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(result);
+  return true;
+}
+
+struct NumberField {
+  uint32_t DatevSettings::*member;
+  uint32_t low;
+  uint32_t high;
+};
+
+}  // namespace
+
+void LoadDatevSettings(Profile& profile, DatevSettings& s) {
+  auto readUnsigned = [&](const char* key, uint32_t& value) {
+    value = static_cast<uint32_t>(profile.GetInt(kSection, key, static_cast<int32_t>(value)));
+  };
+  readUnsigned("ABRECHNUNGSNUMMER", s.abrechnungsnummer);
+  s.beratername = profile.GetString(kSection, "BERATERNAME", s.beratername);
+  readUnsigned("BERATERNUMMER", s.beraternummer);
+  readUnsigned("DATENTRÄGERNUMMER", s.datentraegernummer);
+  readUnsigned("MANDANTENNUMMER", s.mandantennummer);
+  s.dfvKennzeichen = profile.GetString(kSection, "NAMENSKÜRZEL", s.dfvKennzeichen);
+}
+
+void StoreDatevSettings(Profile& profile, const DatevSettings& s) {
+  profile.WriteInt(kSection, "ABRECHNUNGSNUMMER", static_cast<int32_t>(s.abrechnungsnummer));
+  profile.WriteString(kSection, "BERATERNAME", s.beratername);
+  profile.WriteInt(kSection, "BERATERNUMMER", static_cast<int32_t>(s.beraternummer));
+  profile.WriteInt(kSection, "DATENTRÄGERNUMMER", static_cast<int32_t>(s.datentraegernummer));
+  profile.WriteInt(kSection, "MANDANTENNUMMER", static_cast<int32_t>(s.mandantennummer));
+  profile.WriteString(kSection, "NAMENSKÜRZEL", s.dfvKennzeichen);
+}
+
+std::array<std::string, 6> DatevSettingsToTexts(const DatevSettings& s) {
+  return {std::to_string(s.beraternummer), s.beratername,
+          std::to_string(s.mandantennummer), s.dfvKennzeichen,
+          std::to_string(s.datentraegernummer), std::to_string(s.abrechnungsnummer)};
+}
+
+std::optional<PageFailure> DatevSettingsFromTexts(const std::array<std::string, 6>& texts, DatevSettings& settings,
+                                                  const ValidationTexts& messages) {
+  // Table order of the page; a null member is a text field with its length limit.
+  struct Field {
+    NumberField number;
+    std::string DatevSettings::*text;
+    std::size_t maxChars;
+  };
+  const Field fields[6] = {
+      {{&DatevSettings::beraternummer, 1, 9999999}, nullptr, 0},
+      {{nullptr, 0, 0}, &DatevSettings::beratername, 9},
+      {{&DatevSettings::mandantennummer, 1, 99999}, nullptr, 0},
+      {{nullptr, 0, 0}, &DatevSettings::dfvKennzeichen, 2},
+      {{&DatevSettings::datentraegernummer, 1, 999}, nullptr, 0},
+      // The file field holds four digits, so the page stops at 9999.
+      {{&DatevSettings::abrechnungsnummer, 1, 9999}, nullptr, 0},
+  };
+  for (std::size_t i = 0; i < 6; ++i) {
+    const Field& field = fields[i];
+    const int control = kDatevSettingsControls[i];
+    if (field.text) {
+      if (texts[i].size() > field.maxChars) {
+        return PageFailure{Substitute(messages.maxChars, std::to_string(field.maxChars)), MessageIcon::Warning,
+                           control};
+      }
+      settings.*field.text = texts[i];
+      continue;
+    }
+    uint32_t value = 0;
+    if (!ReadUnsigned(texts[i], value)) {
+      return PageFailure{messages.parseUnsigned, MessageIcon::None, control};
+    }
+    if (value < field.number.low || value > field.number.high) {
+      return PageFailure{Substitute(messages.rangeUnsigned, std::to_string(field.number.low),
+                                    std::to_string(field.number.high)),
+                         MessageIcon::Warning, control};
+    }
+    settings.*field.number.member = value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace bw
