@@ -1,0 +1,176 @@
+#include "kne/booking_decoder.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "db/booking_schema.h"
+#include "db/database_library.h"
+
+namespace bw {
+
+std::vector<KARTEI_RECORD> importedRecords;
+
+namespace {
+
+constexpr unsigned char kEndOfText = 0x1C;
+
+class Cursor {
+public:
+  Cursor(const unsigned char* data, std::size_t length, std::size_t position)
+      : data_(data), length_(length), position_(position < length ? position : length) {}
+
+  bool AtEnd() const { return position_ >= length_; }
+  unsigned char Peek() const { return data_[position_]; }
+  unsigned char Take() { return data_[position_++]; }
+  void Skip() {
+    if (!AtEnd()) ++position_;
+  }
+  void SkipFilling() {
+    while (!AtEnd() && data_[position_] == 0x00) ++position_;
+  }
+
+  // The longest run of "0" to "9"; the byte after it stays unread.
+  std::string Digits() {
+    const std::size_t begin = position_;
+    while (!AtEnd() && data_[position_] >= '0' && data_[position_] <= '9') ++position_;
+    return std::string(reinterpret_cast<const char*>(data_ + begin), position_ - begin);
+  }
+
+  // The bytes up to the next 0x1C, which is consumed; without one, up to the end.
+  std::string Text() {
+    const std::size_t begin = position_;
+    while (!AtEnd() && data_[position_] != kEndOfText) ++position_;
+    std::string text(reinterpret_cast<const char*>(data_ + begin), position_ - begin);
+    Skip();
+    return text;
+  }
+
+private:
+  const unsigned char* data_;
+  std::size_t length_;
+  std::size_t position_;
+};
+
+std::string FormatAmount(const std::string& digits) {
+  const double value = digits.empty() ? 0.0 : std::strtod(digits.c_str(), nullptr) * 0.01;
+  const int size = std::snprintf(nullptr, 0, "%.02f", value);
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.02f", value);
+  text.resize(static_cast<std::size_t>(size));
+  return text;
+}
+
+// Day and month as the record writes them, completed with the booking year: 0303 becomes
+// 03.03.2006, a one-digit day (303) 3.03.2006.
+std::string FormatDate(std::string digits, int bookingYear) {
+  const std::size_t first = digits.size() == 3 ? 1 : 2;
+  for (std::size_t position : {first, first + 3}) {
+    if (position >= digits.size()) {
+      digits += '.';
+    } else {
+      digits.insert(position, 1, '.');
+    }
+  }
+  return digits + std::to_string(bookingYear);
+}
+
+void AddBooking(const std::array<std::string, kBookingFieldCount>& fields) {
+  const DatabaseLibrary& library = databaseLibrary;
+  KARTEI_RECORD record = -1;
+  if (library.loaded) record = library.fn.KARTEI_AddRecord(workingDatabase, -2, 0, 0, 0, -1, 1, 0);
+  for (int32_t field = 0; field < kBookingFieldCount; ++field) {
+    library.SetData(workingDatabase, field, fields[field].c_str(), record, 0, 0, 0);
+  }
+  importedRecords.push_back(record);
+}
+
+enum class RecordEnd { Complete, Stop };
+
+// Reads one booking record from the sign byte to its "y".
+RecordEnd ReadRecord(Cursor& cursor, int bookingYear, std::array<std::string, kBookingFieldCount>& fields) {
+  if (cursor.AtEnd()) return RecordEnd::Stop;
+  const bool positive = cursor.Take() == '+';
+  fields[kFieldBetrag] = FormatAmount(cursor.Digits());
+  const int32_t debit = positive ? kFieldSollKonto : kFieldHabenKonto;
+  const int32_t credit = positive ? kFieldHabenKonto : kFieldSollKonto;
+
+  while (!cursor.AtEnd()) {
+    const unsigned char label = cursor.Take();
+    switch (label) {
+      case 0x00:
+        break;
+      case 'e':
+        fields[debit] = cursor.Digits();
+        break;
+      case 'a':
+        fields[credit] = cursor.Digits();
+        break;
+      case 'd':
+        fields[kFieldDatum] = FormatDate(cursor.Digits(), bookingYear);
+        break;
+      case 'l': {
+        std::string key = cursor.Digits();
+        if (key.size() == 1) fields[kFieldDatevSchluessel] = key;
+        break;
+      }
+      case 'h': case 'j': case 'k': case 'm': case 'n':
+        cursor.Digits();
+        break;
+      case 0xBD:
+        fields[kFieldBelegnummer] = cursor.Text();
+        break;
+      case 0xBE:
+        fields[kFieldBelegnummer2] = cursor.Text();
+        break;
+      case 0x1E:
+        fields[kFieldBuchungstext] = cursor.Text();
+        break;
+      case 0xB3:
+        fields[kFieldWaehrung] = cursor.Text();
+        break;
+      case 0xBB:
+        fields[kFieldKostenstelle1] = cursor.Text();
+        break;
+      case 0xBC:
+        fields[kFieldKostenstelle2] = cursor.Text();
+        break;
+      case 0xB4: case 0xB7: case 0xBA:
+        cursor.Text();
+        break;
+      case 0xB8:
+        cursor.Text();
+        cursor.Skip();
+        break;
+      case 'y':
+        return RecordEnd::Complete;
+      default:
+        return RecordEnd::Stop;
+    }
+  }
+  return RecordEnd::Stop;
+}
+
+}  // namespace
+
+bool DecodeBookingData(const unsigned char* data, std::size_t length, std::size_t start, int bookingYear,
+                       UserInterface& ui) {
+  Cursor cursor(data, length, start);
+  std::size_t added = 0;
+  for (;;) {
+    cursor.SkipFilling();
+    if (cursor.AtEnd() || cursor.Peek() == 'x' || cursor.Peek() == 'w') break;
+    std::array<std::string, kBookingFieldCount> fields;
+    if (ReadRecord(cursor, bookingYear, fields) != RecordEnd::Complete) break;
+    AddBooking(fields);
+    ++added;
+  }
+  if (added == 0) {
+    ShowStandardMessage(ui, "Es wurden keine Buchungen gefunden.");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bw

@@ -1,0 +1,321 @@
+#include "kne/booking_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/booking_schema.h"
+#include "testing/fake_kartei.h"
+#include "testing/scripted_user.h"
+
+namespace bw {
+namespace {
+
+using testing::FakeKartei;
+using testing::ScriptedUser;
+using Fields = FakeKartei::Fields;
+
+constexpr const char* kNoBookings = "Es wurden keine Buchungen gefunden.";
+
+// A data file image of exactly the bytes given, so that any read past the end is caught by
+// the sanitizers: 93 bytes of header and version records the decoder must not look at,
+// then the records.
+std::vector<unsigned char> DataFile(const std::string& records) {
+  std::vector<unsigned char> bytes(kFirstBookingOffset, 'H');
+  bytes.insert(bytes.end(), records.begin(), records.end());
+  return bytes;
+}
+
+// The booking of the layout's example: 1234.50, key 9, accounts 1200/8400, R17, 3 March, "Miete".
+std::string ExampleRecord(char sign = '+') {
+  return std::string(1, sign) + "123450l9a8400\xBDR17\x1C" "d0303e1200\x1EMiete\x1C\xB3" "EUR\x1Cy";
+}
+
+class DecoderTest : public ::testing::Test {
+protected:
+  bool Decode(const std::vector<unsigned char>& bytes, int year = 2006) {
+    importedRecords.clear();
+    return DecodeBookingData(bytes.data(), bytes.size(), kFirstBookingOffset, year, user);
+  }
+  Fields Only() {
+    EXPECT_EQ(fake.records.size(), 1u);
+    return fake.records.empty() ? Fields{} : fake.records.front().fields;
+  }
+
+  FakeKartei fake;
+  ScriptedUser user;
+};
+
+TEST_F(DecoderTest, ExampleRecordFillsAllElevenFields) {
+  EXPECT_TRUE(Decode(DataFile(ExampleRecord() + "x123450yz")));
+  const Fields expected{"03.03.2006", "R17", "", "1234.50", "1200", "8400", "9", "Miete", "EUR", "", ""};
+  EXPECT_EQ(Only(), expected);
+  ASSERT_EQ(importedRecords.size(), 1u);
+  EXPECT_EQ(importedRecords[0], fake.records[0].id);
+  // AddRecord once, then the eleven fields in index order.
+  ASSERT_EQ(fake.calls.size(), 12u);
+  EXPECT_EQ(fake.calls[0], "AddRecord");
+  EXPECT_EQ(fake.CallCount("SetData"), 11);
+  EXPECT_EQ(fake.foreignHandleCalls, 0);
+}
+
+TEST_F(DecoderTest, SignDecidesWhichAccountIsDebit) {
+  struct Case {
+    char sign;
+    const char* soll;
+    const char* haben;
+  };
+  for (const Case& c : {Case{'+', "1200", "8400"}, Case{'-', "8400", "1200"}, Case{'*', "8400", "1200"}}) {
+    SCOPED_TRACE(std::string("sign ") + c.sign);
+    fake.records.clear();
+    EXPECT_TRUE(Decode(DataFile(ExampleRecord(c.sign))));
+    const Fields fields = Only();
+    EXPECT_EQ(fields[kFieldSollKonto], c.soll);
+    EXPECT_EQ(fields[kFieldHabenKonto], c.haben);
+    EXPECT_EQ(fields[kFieldBetrag], "1234.50") << "the amount is kept without sign";
+  }
+}
+
+TEST_F(DecoderTest, EachRecordKeepsItsOwnSign) {
+  EXPECT_TRUE(Decode(DataFile("+100a2e1y-200a3e4y+300a5e6yx200y")));
+  ASSERT_EQ(fake.records.size(), 3u);
+  EXPECT_EQ(fake.records[0].fields[kFieldSollKonto], "1");
+  EXPECT_EQ(fake.records[0].fields[kFieldHabenKonto], "2");
+  EXPECT_EQ(fake.records[1].fields[kFieldSollKonto], "3");
+  EXPECT_EQ(fake.records[1].fields[kFieldHabenKonto], "4");
+  EXPECT_EQ(fake.records[2].fields[kFieldSollKonto], "6");
+  EXPECT_EQ(fake.records[2].fields[kFieldHabenKonto], "5");
+  EXPECT_EQ(importedRecords.size(), 3u);
+}
+
+struct TextCase {
+  const char* name;
+  std::string digits;
+  std::string expected;
+};
+
+TEST_F(DecoderTest, AmountDigitsInCents) {
+  const std::vector<TextCase> cases = {
+      {"five", "5", "0.05"},           {"nineteen99", "1999", "19.99"}, {"none", "", "0.00"},
+      {"zero", "0", "0.00"},           {"leading_zeros", "007", "0.07"}, {"example", "123450", "1234.50"},
+      {"large", "999999999999", "9999999999.99"},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.records.clear();
+    EXPECT_TRUE(Decode(DataFile("+" + c.digits + "e1y")));
+    EXPECT_EQ(Only()[kFieldBetrag], c.expected);
+  }
+}
+
+TEST_F(DecoderTest, DateDigitsGetDotsAndTheBookingYear) {
+  const std::vector<TextCase> cases = {
+      {"one_digit_day", "303", "3.03.2006"}, {"four_digits", "0101", "01.01.2006"},
+      {"two_digits", "12", "12..2006"},      {"none", "", "..2006"},
+      {"one_digit", "7", "7..2006"},         {"five_digits", "31122", "31.12.22006"},
+      {"six_digits", "311299", "31.12.992006"},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.records.clear();
+    EXPECT_TRUE(Decode(DataFile("+1d" + c.digits + "y")));
+    EXPECT_EQ(Only()[kFieldDatum], c.expected);
+  }
+  fake.records.clear();
+  EXPECT_TRUE(Decode(DataFile("+1d0303y"), 2099));
+  EXPECT_EQ(Only()[kFieldDatum], "03.03.2099");
+  fake.records.clear();
+  EXPECT_TRUE(Decode(DataFile("+1e5y")));
+  EXPECT_EQ(Only()[kFieldDatum], "") << "a record without d keeps an empty date";
+}
+
+TEST_F(DecoderTest, PostingKeyOnlyWithExactlyOneDigit) {
+  const std::vector<TextCase> cases = {
+      {"one", "9", "9"}, {"zero", "0", "0"}, {"two", "40", ""}, {"none", "", ""}, {"three", "123", ""},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.records.clear();
+    EXPECT_TRUE(Decode(DataFile("+1l" + c.digits + "e5y")));
+    const Fields fields = Only();
+    EXPECT_EQ(fields[kFieldDatevSchluessel], c.expected);
+    EXPECT_EQ(fields[kFieldSollKonto], "5") << "the run after l is read whole";
+  }
+}
+
+TEST_F(DecoderTest, TextLabelsFillTheirFields) {
+  struct Case {
+    unsigned char label;
+    int field;
+  };
+  const std::vector<Case> cases = {
+      {0xBD, kFieldBelegnummer},   {0xBE, kFieldBelegnummer2},   {0x1E, kFieldBuchungstext},
+      {0xB3, kFieldWaehrung},      {0xBB, kFieldKostenstelle1},  {0xBC, kFieldKostenstelle2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "label 0x" << std::hex << int(c.label));
+    fake.records.clear();
+    // Text runs keep every byte but 0x1C, digits, letters and label bytes included.
+    const std::string text = "A 1+y\xE4\xBD";
+    EXPECT_TRUE(Decode(DataFile("+1" + std::string(1, char(c.label)) + text + "\x1C" "e5y")));
+    const Fields fields = Only();
+    for (int field = 0; field < kBookingFieldCount; ++field) {
+      if (field == c.field) {
+        EXPECT_EQ(fields[field], text);
+      } else if (field == kFieldBetrag) {
+        EXPECT_EQ(fields[field], "0.01");
+      } else if (field == kFieldSollKonto) {
+        EXPECT_EQ(fields[field], "5");
+      } else {
+        EXPECT_EQ(fields[field], "") << "field " << field;
+      }
+    }
+  }
+}
+
+TEST_F(DecoderTest, DroppedLabelsAreReadOverAndStoreNothing) {
+  const std::vector<TextCase> cases = {
+      {"h", "h123", ""},
+      {"j", "j4", ""},
+      {"k", "k", ""},
+      {"m", "m0099", ""},
+      {"n", "n1", ""},
+      {"b4_text", "\xB4text\x1C", ""},
+      {"b7_text", "\xB7" "123\x1C", ""},
+      {"ba_text", "\xBA\x1C", ""},
+      {"b8_text_and_one_byte", "\xB8x\x1Cq", ""},  // the byte after the text (q) is not a label
+      {"filling_inside", std::string("\0\0", 2), ""},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.records.clear();
+    EXPECT_TRUE(Decode(DataFile("+1e5" + c.digits + "a6y")));
+    const Fields expected{"", "", "", "0.01", "5", "6", "", "", "", "", ""};
+    EXPECT_EQ(Only(), expected);
+  }
+}
+
+TEST_F(DecoderTest, RepeatedLabelOverwritesAndDroppedValueDoesNot) {
+  EXPECT_TRUE(Decode(DataFile("+1e5e7l9l40\xBD" "A\x1C\xBD" "B\x1Cy")));
+  const Fields fields = Only();
+  EXPECT_EQ(fields[kFieldSollKonto], "7");
+  EXPECT_EQ(fields[kFieldDatevSchluessel], "9");
+  EXPECT_EQ(fields[kFieldBelegnummer], "B");
+}
+
+TEST_F(DecoderTest, UnknownLabelEndsDecodingAndKeepsEarlierBookings) {
+  EXPECT_TRUE(Decode(DataFile("+100e1y+200e2q3y+300e3y")));
+  ASSERT_EQ(fake.records.size(), 1u);
+  EXPECT_EQ(fake.records[0].fields[kFieldBetrag], "1.00");
+  EXPECT_EQ(importedRecords.size(), 1u);
+}
+
+TEST_F(DecoderTest, UnknownLabelInFirstRecordAddsNothing) {
+  user.ExpectMessage(kNoBookings);
+  EXPECT_FALSE(Decode(DataFile("+100q" + ExampleRecord())));
+  EXPECT_TRUE(fake.records.empty());
+  EXPECT_TRUE(importedRecords.empty());
+}
+
+TEST_F(DecoderTest, FillingBetweenRecordsIsSkipped) {
+  std::string records = "+100e1y";
+  records += std::string(256 - kFirstBookingOffset - records.size(), '\0');
+  records += "+200e2yx300yz";
+  records += std::string(256 - 13, '\0');
+  const auto bytes = DataFile(records);
+  ASSERT_EQ(bytes.size(), 512u);
+  EXPECT_TRUE(Decode(bytes));
+  ASSERT_EQ(fake.records.size(), 2u);
+  EXPECT_EQ(fake.records[1].fields[kFieldBetrag], "2.00");
+  EXPECT_EQ(fake.records[1].fields[kFieldSollKonto], "2");
+}
+
+TEST_F(DecoderTest, ControlSumEndsDecoding) {
+  for (char mark : {'x', 'w'}) {
+    SCOPED_TRACE(std::string("control sum ") + mark);
+    fake.records.clear();
+    // Whatever follows the control sum, even a valid booking, is never looked at.
+    EXPECT_TRUE(Decode(DataFile("+100e1y" + std::string(1, mark) + "100y+200e2y")));
+    EXPECT_EQ(fake.records.size(), 1u);
+  }
+}
+
+TEST_F(DecoderTest, TextWithoutEndOfTextRunsToTheEndAndIsNotAdded) {
+  user.ExpectMessage(kNoBookings);
+  EXPECT_FALSE(Decode(DataFile("+100e1\x1Emissing end y")));
+  EXPECT_TRUE(fake.records.empty());
+}
+
+TEST_F(DecoderTest, OnlyFillingAfterTheHeaderAddsNothing) {
+  user.ExpectMessage(kNoBookings);
+  EXPECT_FALSE(Decode(DataFile(std::string(256 - kFirstBookingOffset, '\0'))));
+  EXPECT_TRUE(fake.records.empty());
+  EXPECT_TRUE(importedRecords.empty());
+  EXPECT_EQ(fake.CallCount("AddRecord"), 0);
+}
+
+// The first record is treated like every later one: filling before it is skipped and a
+// control sum in its place ends the decoding.
+TEST_F(DecoderTest, FirstBookingInTheSecondBlockIsRead) {
+  std::string records(256 - kFirstBookingOffset, '\0');
+  records += ExampleRecord() + "x123450yz";
+  EXPECT_TRUE(Decode(DataFile(records)));
+  EXPECT_EQ(Only()[kFieldBetrag], "1234.50");
+}
+
+TEST_F(DecoderTest, ControlSumInPlaceOfTheFirstBookingAddsNothing) {
+  user.ExpectMessage(kNoBookings);
+  EXPECT_FALSE(Decode(DataFile("x0yz")));
+  EXPECT_TRUE(fake.records.empty());
+}
+
+TEST_F(DecoderTest, CutAnywhereInsideARecordAddsNothingAndReadsNoFurther) {
+  const std::string record = ExampleRecord();
+  for (std::size_t cut = 0; cut < record.size(); ++cut) {
+    SCOPED_TRACE(::testing::Message() << "record cut after " << cut << " bytes");
+    fake.records.clear();
+    user.ExpectMessage(kNoBookings);
+    // An exact-size buffer: a read past its end is a sanitizer error.
+    EXPECT_FALSE(Decode(DataFile(record.substr(0, cut))));
+    EXPECT_TRUE(fake.records.empty());
+    user.VerifyDone();
+  }
+  fake.records.clear();
+  EXPECT_TRUE(Decode(DataFile(record)));
+  EXPECT_EQ(fake.records.size(), 1u);
+}
+
+TEST_F(DecoderTest, StartAtOrPastTheEndReadsNothing) {
+  const std::vector<unsigned char> bytes = DataFile(ExampleRecord());
+  for (std::size_t start : {bytes.size(), bytes.size() + 1, bytes.size() + 1000}) {
+    SCOPED_TRACE(start);
+    importedRecords.clear();
+    user.ExpectMessage(kNoBookings);
+    EXPECT_FALSE(DecodeBookingData(bytes.data(), bytes.size(), start, 2006, user));
+    user.VerifyDone();
+  }
+  user.ExpectMessage(kNoBookings);
+  EXPECT_FALSE(DecodeBookingData(nullptr, 0, kFirstBookingOffset, 2006, user));
+  EXPECT_TRUE(fake.records.empty());
+}
+
+TEST_F(DecoderTest, ResultCountsOnlyThisCall) {
+  importedRecords = {17};
+  user.ExpectMessage(kNoBookings);
+  const auto bytes = DataFile("x0y");
+  EXPECT_FALSE(DecodeBookingData(bytes.data(), bytes.size(), kFirstBookingOffset, 2006, user));
+  EXPECT_EQ(importedRecords, std::vector<KARTEI_RECORD>{17});
+}
+
+TEST(DecoderUnboundTest, UnboundLibraryStillDecodesAndCountsMinusOne) {
+  ASSERT_EQ(databaseLibrary.loaded, 0);
+  ScriptedUser user;
+  importedRecords.clear();
+  const auto bytes = DataFile("+100e1y-200e2yx100y");
+  EXPECT_TRUE(DecodeBookingData(bytes.data(), bytes.size(), kFirstBookingOffset, 2006, user));
+  EXPECT_EQ(importedRecords, (std::vector<KARTEI_RECORD>{-1, -1}));
+}
+
+}  // namespace
+}  // namespace bw
