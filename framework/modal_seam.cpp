@@ -55,7 +55,7 @@ const char* ModalKindName(ModalKind kind) {
   switch (kind) {
     case ModalKind::MessageBox: return "message box";
     case ModalKind::Dialog: return "dialog";
-    case ModalKind::PropertySheet: return "property sheet";
+    case ModalKind::Sheet: return "property sheet";
     case ModalKind::CommonDialog: return "common dialog";
   }
   return "window";

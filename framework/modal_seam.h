@@ -12,7 +12,7 @@
 
 namespace fw {
 
-enum class ModalKind { MessageBox, Dialog, PropertySheet, CommonDialog };
+enum class ModalKind { MessageBox, Dialog, Sheet, CommonDialog };  // Sheet: a property sheet
 
 struct ModalRequest {
   ModalKind kind = ModalKind::MessageBox;
