@@ -1,0 +1,260 @@
+#include "kne/kne_format.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace kne {
+
+namespace {
+
+constexpr char kHeaderStart1 = '\x1D';
+constexpr char kHeaderStart2 = '\x18';
+constexpr char kTextEnd = '\x1C';
+constexpr char kBookingTextLabel = '\x1E';
+constexpr char kCurrencyLabel = '\xB3';
+constexpr char kVersionLabel = '\xB5';
+constexpr char kDocumentNumberLabel = '\xBD';
+
+constexpr std::size_t kDocumentNumberMax = 12;
+constexpr std::size_t kBookingTextMax = 30;
+
+// value zero-filled to width digits; callers have checked that it fits.
+std::string Digits(uint64_t value, std::size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+
+// text cut at width bytes and padded with blanks to exactly width.
+std::string LeftText(const std::string& text, std::size_t width) {
+  std::string result = text.substr(0, width);
+  result.append(width - result.size(), ' ');
+  return result;
+}
+
+std::string Ddmmyy(const CalendarDate& date) {
+  return Digits(static_cast<uint64_t>(date.day), 2) + Digits(static_cast<uint64_t>(date.month), 2) +
+         Digits(static_cast<uint64_t>(date.year - 2000), 2);
+}
+
+std::string DateText(const CalendarDate& date) {
+  return std::to_string(date.day) + "." + std::to_string(date.month) + "." + std::to_string(date.year);
+}
+
+void CheckRange(const char* what, uint64_t value, uint64_t low, uint64_t high) {
+  if (value < low || value > high) {
+    throw KneLayoutError(std::string(what) + " " + std::to_string(value) +
+                         " liegt außerhalb des erlaubten Bereichs von " + std::to_string(low) + " bis " +
+                         std::to_string(high) + ".");
+  }
+}
+
+void CheckPeriodDate(const char* what, const CalendarDate& date) {
+  if (date.year < 2000 || date.year > 2099) {
+    throw KneLayoutError(std::string(what) + " (" + DateText(date) +
+                         ") liegt außerhalb der Jahre 2000 bis 2099, die eine DATEV-Datei aufnehmen kann.");
+  }
+  if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) {
+    throw KneLayoutError(std::string(what) + " (" + DateText(date) + ") ist kein gültiges Datum.");
+  }
+}
+
+// Text fields end at their 0x1C and are told apart by label bytes: neither a control byte nor
+// a label byte may stand inside one, or a reader would lose its place in the record.
+bool IsMarkerOrControl(unsigned char c) {
+  return c < 0x20 || c == 0x7F || c == 0xB3 || c == 0xB5 || c == 0xBD;
+}
+
+std::string FieldText(const std::string& text, std::size_t maximum) {
+  std::string result;
+  for (const char c : text) {
+    if (result.size() == maximum) break;
+    if (!IsMarkerOrControl(static_cast<unsigned char>(c))) result.push_back(c);
+  }
+  return result;
+}
+
+// Sign and cents the way both the amount and the control sum write them.
+uint64_t Magnitude(int64_t value) {
+  return value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+}
+
+std::string CommonHeaderValues(const KneHeader& header) {
+  return Digits(header.beraternummer, 7) + Digits(header.mandantennummer, 5) +
+         Digits(header.abrechnungsnummer, 4) + Digits(static_cast<uint64_t>(header.periodStart.year - 2000), 2);
+}
+
+std::string DataCarrier(const KneHeader& header) { return LeftText(std::to_string(header.datentraegernummer), 3); }
+
+}  // namespace
+
+void ValidateHeader(const KneHeader& header) {
+  CheckRange("Die Datenträgernummer", header.datentraegernummer, 0, 999);
+  CheckRange("Die Beraternummer", header.beraternummer, 1, 9999999);
+  CheckRange("Die Mandantennummer", header.mandantennummer, 1, 99999);
+  CheckRange("Die Abrechnungsnummer", header.abrechnungsnummer, 1, 9999);
+  CheckPeriodDate("Der Beginn des Auswertungszeitraums", header.periodStart);
+  CheckPeriodDate("Das Ende des Auswertungszeitraums", header.periodEnd);
+}
+
+std::string BuildControlFile(const KneHeader& header, uint32_t blockCount) {
+  ValidateHeader(header);
+  CheckRange("Die Anzahl der Blöcke der Datendatei", blockCount, 1, kMaxBlocks);
+
+  std::string file;
+  file.reserve(kControlFileSize);
+  // Volume record.
+  file += DataCarrier(header);
+  file += "   ";
+  file += Digits(header.beraternummer, 7);
+  file += LeftText(header.beratername, 9);
+  file += " ";
+  file += "00001";
+  file += "00001";
+  file.append(95, ' ');
+  // File record.
+  file += "V";
+  file += "00001";
+  file += "11";
+  file += LeftText(header.dfvKennzeichen, 2);
+  file += CommonHeaderValues(header);
+  file += "0000";
+  file += Ddmmyy(header.periodStart);
+  file += Ddmmyy(header.periodEnd);
+  file += "001";
+  file += "    ";
+  file += Digits(blockCount, 5);
+  file += "001";
+  file += " ";
+  file += "1";
+  file += LeftText(kVersionString, 14);
+  file.append(53, ' ');
+  if (file.size() != kControlFileSize) throw std::logic_error("control file layout");
+  return file;
+}
+
+std::string BuildDataHeader(const KneHeader& header) {
+  ValidateHeader(header);
+  std::string bytes;
+  bytes.reserve(kHeaderAndVersionSize);
+  bytes += kHeaderStart1;
+  bytes += kHeaderStart2;
+  bytes += "1";
+  bytes += DataCarrier(header);
+  bytes += "11";
+  bytes += LeftText(header.dfvKennzeichen, 2);
+  bytes += CommonHeaderValues(header);
+  bytes += Ddmmyy(header.periodStart);
+  bytes += Ddmmyy(header.periodEnd);
+  bytes += "001";
+  bytes.append(4 + 16 + 16, ' ');
+  bytes += "y";
+  // Version record.
+  bytes += kVersionLabel;
+  bytes += kVersionString;
+  bytes += kTextEnd;
+  bytes += "y";
+  if (bytes.size() != kHeaderAndVersionSize) throw std::logic_error("data header layout");
+  return bytes;
+}
+
+std::string BuildBookingRecord(const KneBooking& booking) {
+  // A reader takes the posting key as a run of digits; anything else would end its reading.
+  for (const char c : booking.postingKey) {
+    if (c < '0' || c > '9') {
+      throw KneLayoutError("Der DATEV-Schlüssel „" + booking.postingKey +
+                           "“ darf nur Ziffern enthalten und kann nicht in eine DATEV-Datei geschrieben werden.");
+    }
+  }
+  if (booking.contraAccount < 0) {
+    throw KneLayoutError("Das Gegenkonto " + std::to_string(booking.contraAccount) +
+                         " ist negativ und kann nicht in eine DATEV-Datei geschrieben werden.");
+  }
+  if (booking.account < 0) {
+    throw KneLayoutError("Das Konto " + std::to_string(booking.account) +
+                         " ist negativ und kann nicht in eine DATEV-Datei geschrieben werden.");
+  }
+  if (booking.day < 1 || booking.day > 31 || booking.month < 1 || booking.month > 12) {
+    throw KneLayoutError("Das Buchungsdatum (Tag " + std::to_string(booking.day) + ", Monat " +
+                         std::to_string(booking.month) + ") ist kein gültiges Datum.");
+  }
+
+  std::string record;
+  record += booking.cents < 0 ? "-" : "+";
+  record += std::to_string(Magnitude(booking.cents));
+  if (!booking.postingKey.empty()) record += "l" + booking.postingKey;
+  record += "a" + std::to_string(booking.contraAccount);
+  const std::string documentNumber = FieldText(booking.documentNumber, kDocumentNumberMax);
+  if (!documentNumber.empty() && documentNumber != "0") {
+    record += kDocumentNumberLabel;
+    record += documentNumber;
+    record += kTextEnd;
+  }
+  record += "d" + Digits(static_cast<uint64_t>(booking.day), 2) + Digits(static_cast<uint64_t>(booking.month), 2);
+  record += "e" + std::to_string(booking.account);
+  const std::string bookingText = FieldText(booking.bookingText, kBookingTextMax);
+  if (!bookingText.empty()) {
+    record += kBookingTextLabel;
+    record += bookingText;
+    record += kTextEnd;
+  }
+  record += kCurrencyLabel;
+  record += "EUR";
+  record += kTextEnd;
+  record += "y";
+  return record;
+}
+
+std::string BuildControlSumAndEndMark(int64_t totalCents) {
+  return std::string(totalCents < 0 ? "w" : "x") + std::to_string(Magnitude(totalCents)) + "yz";
+}
+
+int64_t AmountToCents(double amount) {
+  const double cents = std::round(std::fabs(amount) * 100.0);
+  // 2^63 is the first magnitude int64 cannot hold; NaN fails the comparison too.
+  if (!(cents < 9223372036854775808.0)) {
+    throw KneLayoutError("Der Betrag ist zu groß für eine DATEV-Datei.");
+  }
+  const auto magnitude = static_cast<int64_t>(cents);
+  return amount < 0 ? -magnitude : magnitude;
+}
+
+DataFileBuilder::DataFileBuilder(const KneHeader& header) : bytes_(BuildDataHeader(header)) {}
+
+void DataFileBuilder::AppendUnit(const std::string& unit) {
+  if (finished_) throw std::logic_error("DataFileBuilder: unit after Finish");
+  if (unit.size() > kMaxUnitSize) {
+    throw KneLayoutError("Eine Buchung ist mit " + std::to_string(unit.size()) +
+                         " Zeichen länger als die " + std::to_string(kMaxUnitSize) +
+                         " Zeichen, die ein Block einer DATEV-Datei aufnehmen kann.");
+  }
+  const bool newBlock = used_ + unit.size() > kMaxUnitSize;
+  const std::size_t start = newBlock ? bytes_.size() + (kBlockSize - used_) : bytes_.size();
+  // The block that ends up holding the unit must still be one a control file can count.
+  if (start / kBlockSize + 1 > kMaxBlocks) {
+    throw KneLayoutError("Die Datendatei würde mehr als " + std::to_string(kMaxBlocks) +
+                         " Blöcke umfassen; bitte wählen Sie einen kürzeren Zeitraum.");
+  }
+  if (newBlock) {
+    bytes_.append(kBlockSize - used_, '\0');
+    used_ = 0;
+  }
+  bytes_ += unit;
+  used_ += unit.size();
+}
+
+std::string DataFileBuilder::Finish() {
+  if (!finished_) {
+    bytes_.append(kBlockSize - used_, '\0');
+    used_ = 0;
+    finished_ = true;
+  }
+  return bytes_;
+}
+
+uint32_t DataFileBuilder::BlockCount() const {
+  return static_cast<uint32_t>((bytes_.size() + kBlockSize - 1) / kBlockSize);
+}
+
+}  // namespace kne

@@ -1,0 +1,64 @@
+#include "util/string_tokenizer.h"
+
+namespace {
+
+bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Tokens lose only blanks: a tab inside a date part is kept so that the date check refuses it.
+void TrimBlanks(std::string& token) {
+  const auto first = token.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    token.clear();
+    return;
+  }
+  const auto last = token.find_last_not_of(' ');
+  token = token.substr(first, last - first + 1);
+}
+
+void TrimWhiteSpace(std::string& text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsWhiteSpace(text[begin])) ++begin;
+  while (end > begin && IsWhiteSpace(text[end - 1])) --end;
+  if (begin != 0 || end != text.size()) text = text.substr(begin, end - begin);
+}
+
+std::string Collapse(const std::string& text, char separator) {
+  std::string result;
+  if (text.empty()) return result;
+  result.reserve(text.size());
+  char previous = text.front();
+  for (const char c : text) {
+    if (c == separator && previous == separator) continue;
+    result.push_back(c);
+    previous = c;
+  }
+  return result;
+}
+
+}  // namespace
+
+c_StringTokenizer::c_StringTokenizer(std::string& text, char separator, bool trim, bool collapse) {
+  if (trim) TrimWhiteSpace(text);
+  const std::string work = collapse ? Collapse(text, separator) : text;
+
+  std::string token;
+  bool lastWasSeparator = false;
+  for (const char c : work) {
+    if (c != separator) {
+      token.push_back(c);
+      lastWasSeparator = false;
+      continue;
+    }
+    if (trim) TrimBlanks(token);
+    m_tokens.push_back(std::move(token));
+    token.clear();
+    lastWasSeparator = true;
+  }
+  if (trim) TrimBlanks(token);
+  if (!token.empty() || lastWasSeparator) m_tokens.push_back(std::move(token));
+}
+
+c_StringTokenizer::~c_StringTokenizer() = default;
