@@ -1,0 +1,327 @@
+#include "kne/datev_import_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "app/conversion.h"
+#include "db/booking_schema.h"
+#include "kne/booking_decoder.h"
+#include "testing/fake_kartei.h"
+#include "testing/memory_profile.h"
+#include "testing/scripted_user.h"
+#include "testing/temp_dir.h"
+
+namespace bw {
+namespace {
+
+using testing::FakeKartei;
+using testing::MemoryProfile;
+using testing::ScriptedUser;
+using testing::TempDir;
+
+constexpr const char* kBadFormat = "Ungültiges Dateiformat.";
+constexpr const char* kNoControlFile = "Die Verwaltungsdatei konnte nicht geöffnet werden.";
+constexpr const char* kNoDataFile = "Die Buchungsdatendatei wurde nicht gefunden.";
+constexpr const char* kDataFileNotOpened = "Die Datendatei konnte nicht geöffnet werden.";
+constexpr const char* kNotRead = "Die Datei konnte nicht gelesen werden.";
+constexpr const char* kNoBookings = "Es wurden keine Buchungen gefunden.";
+
+// A control file: blanks except the file record's data file number (offset 129, 5 characters)
+// and period start (offset 160, DDMMYY).
+std::string ControlFile(const std::string& number = "00001", const std::string& start = "010106") {
+  std::string bytes(256, ' ');
+  bytes[128] = 'V';
+  bytes.replace(129, 5, number);
+  bytes.replace(160, 6, start);
+  return bytes;
+}
+
+// A data file: 93 header bytes, the records, 0x00 up to a whole number of blocks.
+std::string DataFile(const std::string& records, std::size_t blocks = 0) {
+  std::string bytes(93, 'H');
+  bytes += records;
+  std::size_t length = (bytes.size() + 255) / 256 * 256;
+  if (blocks) length = blocks * 256;
+  bytes.resize(length, '\0');
+  return bytes;
+}
+
+const std::string kOneBooking = "+123450l9a8400d0303e1200\xB3" "EUR\x1Cyx123450yz";
+
+class ImportRunTest : public ::testing::Test {
+protected:
+  bool Run() {
+    ConversionContext context{user, profile};
+    return RunDatevImport(context);
+  }
+  std::string ControlPath() const { return dir.File("EV01"); }
+
+  TempDir dir;
+  MemoryProfile profile;
+  ScriptedUser user;
+  FakeKartei fake;
+};
+
+TEST_F(ImportRunTest, ReadsTheNamedDataFileIntoTheEmptiedDatabase) {
+  fake.Add({"old"});
+  dir.Write("EV01", ControlFile());
+  dir.Write("ED00001", DataFile(kOneBooking));
+  user.ExpectControlFile(ControlPath(), "EV01");
+  EXPECT_TRUE(Run());
+  ASSERT_EQ(fake.records.size(), 1u);
+  const FakeKartei::Fields expected{"03.03.2006", "", "", "1234.50", "1200", "8400", "9", "", "EUR", "", ""};
+  EXPECT_EQ(fake.records[0].fields, expected);
+  EXPECT_EQ(importedRecords, std::vector<KARTEI_RECORD>{fake.records[0].id});
+  EXPECT_EQ(fake.calls.front(), "EmptyData");
+  EXPECT_EQ(profile.writes, std::vector<std::string>{"MAIN/IN_DATEV_PATH=" + ControlPath()});
+  // Both files are closed: they can be removed at once (Windows refuses to remove open files).
+  EXPECT_TRUE(std::filesystem::remove(dir.Path() / "EV01"));
+  EXPECT_TRUE(std::filesystem::remove(dir.Path() / "ED00001"));
+}
+
+TEST_F(ImportRunTest, CancelLeavesEmptyDatabaseAndStoredPath) {
+  fake.Add({"old"});
+  importedRecords = {5, 6};
+  profile.Set("MAIN", "IN_DATEV_PATH", "C:\\alt\\EV01");
+  user.ExpectControlFileCancel("C:\\alt\\EV01");
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(fake.records.empty());
+  EXPECT_EQ(fake.calls, std::vector<std::string>{"EmptyData"});
+  EXPECT_TRUE(importedRecords.empty());
+  EXPECT_TRUE(profile.writes.empty());
+  EXPECT_EQ(*profile.Find("MAIN", "IN_DATEV_PATH"), "C:\\alt\\EV01");
+}
+
+TEST_F(ImportRunTest, StoredPathIsOfferedCutTo259Characters) {
+  const std::string longPath(300, 'a');
+  profile.Set("MAIN", "IN_DATEV_PATH", longPath);
+  user.ExpectControlFileCancel(longPath.substr(0, 259));
+  EXPECT_FALSE(Run());
+}
+
+TEST_F(ImportRunTest, ChosenPathIsStoredWhateverFollows) {
+  user.ExpectControlFile(dir.File("missing/EV01")).ExpectMessage(kNoControlFile);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(*profile.Find("MAIN", "IN_DATEV_PATH"), dir.File("missing/EV01"));
+  EXPECT_EQ(storedImportPath, dir.File("missing/EV01"));
+}
+
+TEST_F(ImportRunTest, ControlFileThatIsAFolderCannotBeOpened) {
+  std::filesystem::create_directory(dir.Path() / "EV01");
+  user.ExpectControlFile(ControlPath()).ExpectMessage(kNoControlFile);
+  EXPECT_FALSE(Run());
+}
+
+TEST_F(ImportRunTest, ControlFileMustHoldExactly256Bytes) {
+  dir.Write("ED00001", DataFile(kOneBooking));
+  for (std::size_t length : {0u, 1u, 255u, 257u, 512u}) {
+    SCOPED_TRACE(length);
+    std::string control = ControlFile();
+    control.resize(length, ' ');
+    dir.Write("EV01", control);
+    user.ExpectControlFile(ControlPath()).ExpectMessage(kBadFormat);
+    EXPECT_FALSE(Run());
+    user.VerifyDone();
+    EXPECT_TRUE(fake.records.empty());
+  }
+}
+
+TEST_F(ImportRunTest, BlankControlFileLooksForED00000) {
+  dir.Write("EV01", std::string(256, ' '));
+  user.ExpectControlFile(ControlPath()).ExpectMessage(kNoDataFile);
+  EXPECT_FALSE(Run());
+  user.VerifyDone();
+
+  // Nothing else of the control file is checked: with an ED00000 beside it the run goes on,
+  // and the blank period start (day and month 0 of 2000) gives the booking year 1999.
+  dir.Write("ED00000", DataFile(kOneBooking));
+  user.ExpectControlFile(ControlPath());
+  EXPECT_TRUE(Run());
+  ASSERT_EQ(fake.records.size(), 1u);
+  EXPECT_EQ(fake.records[0].fields[kFieldDatum], "03.03.1999");
+}
+
+TEST_F(ImportRunTest, DataFileNumberIsReadLeniently) {
+  struct Case {
+    const char* name;
+    std::string field;
+    const char* file;
+  };
+  const std::vector<Case> cases = {
+      {"seven", "00007", "ED00007"},       {"blanks_around", " 12  ", "ED00012"},
+      {"plus_sign", "+0003", "ED00003"},   {"letters", "abcde", "ED00000"},
+      {"digits_then_text", "4x999", "ED00004"}, {"large", "99999", "ED99999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    folder.Write("EV01", ControlFile(c.field));
+    folder.Write(c.file, DataFile(kOneBooking));
+    user.ExpectControlFile(folder.File("EV01"));
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(fake.records.size(), 1u);
+    user.VerifyDone();
+  }
+}
+
+TEST_F(ImportRunTest, PeriodStartGivesTheBookingYearWithCarry) {
+  struct Case {
+    const char* name;
+    std::string start;
+    const char* datum;
+  };
+  const std::vector<Case> cases = {
+      {"first_of_2006", "010106", "03.03.2006"},   {"end_of_2005", "311205", "03.03.2005"},
+      {"day_and_month_zero", "000006", "03.03.2005"}, {"month_13", "011305", "03.03.2006"},
+      {"day_32_of_december", "321299", "03.03.2100"}, {"blank_year", "0101  ", "03.03.2000"},
+  };
+  dir.Write("ED00001", DataFile(kOneBooking));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("EV01", ControlFile("00001", c.start));
+    user.ExpectControlFile(ControlPath());
+    EXPECT_TRUE(Run());
+    ASSERT_EQ(fake.records.size(), 1u);
+    EXPECT_EQ(fake.records[0].fields[kFieldDatum], c.datum);
+    user.VerifyDone();
+  }
+}
+
+TEST_F(ImportRunTest, MissingDataFileIsReported) {
+  dir.Write("EV01", ControlFile("00002"));
+  dir.Write("ED00001", DataFile(kOneBooking));
+  user.ExpectControlFile(ControlPath()).ExpectMessage(kNoDataFile);
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(fake.records.empty());
+}
+
+#ifndef _WIN32
+// Windows itself refuses such long names; elsewhere the control file can be read and only
+// the run's own limit stops the data file name.
+TEST_F(ImportRunTest, DataFileNameOfMoreThan259CharactersIsNotLookedFor) {
+  for (std::size_t nameLength : {259u, 260u}) {
+    SCOPED_TRACE(nameLength);
+    const std::size_t folderLength = nameLength - 7;  // "ED00001"
+    const std::size_t padding = folderLength - dir.Folder().size() - 2;
+    const std::string sub = std::string(padding, 'f');
+    dir.Write(sub + "/EV01", ControlFile());
+    dir.Write(sub + "/ED00001", DataFile(kOneBooking));
+    ASSERT_EQ(dir.File(sub + "/ED00001").size(), nameLength);
+    user.ExpectControlFile(dir.File(sub + "/EV01"));
+    if (nameLength > 259) user.ExpectMessage(kNoDataFile);
+    EXPECT_EQ(Run(), nameLength <= 259);
+    user.VerifyDone();
+    std::filesystem::remove_all(dir.Path() / sub);
+  }
+}
+#endif
+
+TEST_F(ImportRunTest, DataFileThatIsAFolderCannotBeOpened) {
+  dir.Write("EV01", ControlFile());
+  std::filesystem::create_directory(dir.Path() / "ED00001");
+  user.ExpectControlFile(ControlPath()).ExpectMessage(kDataFileNotOpened);
+  EXPECT_FALSE(Run());
+}
+
+TEST_F(ImportRunTest, DataFileLengthMustBeANonZeroMultipleOf256) {
+  dir.Write("EV01", ControlFile());
+  struct Case {
+    std::size_t length;
+    bool accepted;
+  };
+  for (const Case& c : {Case{0, false}, Case{255, false}, Case{257, false}, Case{300, false}, Case{256, true},
+                        Case{512, true}}) {
+    SCOPED_TRACE(c.length);
+    std::string data = DataFile(kOneBooking);
+    data.resize(c.length, '\0');
+    dir.Write("ED00001", data);
+    user.ExpectControlFile(ControlPath());
+    if (!c.accepted) user.ExpectMessage(kBadFormat);
+    EXPECT_EQ(Run(), c.accepted);
+    EXPECT_EQ(fake.records.size(), c.accepted ? 1u : 0u);
+    user.VerifyDone();
+  }
+}
+
+TEST_F(ImportRunTest, BlockCountOfTheControlFileIsNotCompared) {
+  std::string control = ControlFile();
+  control.replace(179, 5, "00001");
+  dir.Write("EV01", control);
+  std::string records;
+  for (int i = 0; i < 20; ++i) records += "+100e1200a8400d0101y";
+  records += "x2000yz";
+  dir.Write("ED00001", DataFile(records, 3));
+  user.ExpectControlFile(ControlPath());
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(fake.records.size(), 20u);
+  EXPECT_EQ(importedRecords.size(), 20u);
+}
+
+TEST_F(ImportRunTest, DataFileWithoutBookingsStillSucceeds) {
+  dir.Write("EV01", ControlFile());
+  dir.Write("ED00001", DataFile(""));
+  user.ExpectControlFile(ControlPath()).ExpectMessage(kNoBookings);
+  EXPECT_TRUE(Run());
+  EXPECT_TRUE(fake.records.empty());
+}
+
+KARTEI_RECORD ThrowingAddRecord(KARTEI_DB, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+  FakeKartei& fake = *FakeKartei::Active();
+  if (fake.records.size() >= 2) throw std::bad_alloc();
+  fake.records.push_back({fake.nextId++, {}});
+  return fake.records.back().id;
+}
+
+TEST_F(ImportRunTest, PlatformFailureWhileDecodingIsReportedAndKeepsEarlierBookings) {
+  dir.Write("EV01", ControlFile());
+  dir.Write("ED00001", DataFile("+1e1y+2e2y+3e3y+4e4yx10yz"));
+  databaseLibrary.fn.KARTEI_AddRecord = ThrowingAddRecord;
+  user.ExpectControlFile(ControlPath()).ExpectMessage(kNotRead);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(fake.records.size(), 2u);
+  EXPECT_EQ(importedRecords.size(), 2u);
+  EXPECT_TRUE(std::filesystem::remove(dir.Path() / "ED00001")) << "the data file was closed";
+}
+
+TEST(ImportRunUnboundTest, WithoutTheLibraryDecodingStillRuns) {
+  ASSERT_EQ(databaseLibrary.loaded, 0);
+  TempDir dir;
+  MemoryProfile profile;
+  ScriptedUser user;
+  dir.Write("EV01", ControlFile());
+  dir.Write("ED00001", DataFile("+1e1y+2e2yx3yz"));
+  user.ExpectControlFile(dir.File("EV01"));
+  ConversionContext context{user, profile};
+  EXPECT_TRUE(RunDatevImport(context));
+  EXPECT_EQ(importedRecords, (std::vector<KARTEI_RECORD>{-1, -1}));
+}
+
+TEST(ControlFileFolderTest, DriveDirectoryAndNoDrive) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"C:\\Daten\\DATEV\\EV01", "C:\\Daten\\DATEV\\"},
+      {"c:/daten/EV01", "c:/daten/\\"},
+      {"C:EV01", "C:\\"},
+      {"C:\\EV01", "C:\\"},
+      {"D:\\a\\\\EV01", "D:\\a\\"},
+      {"\\\\server\\share\\EV01", "\\\\server\\share\\"},
+      {"/home/buch/kne/EV01", "/home/buch/kne/"},
+      {"kne/EV01", "kne/"},
+      {"EV01", ""},
+      {"", ""},
+      {"1:\\EV01", "1:\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ControlFileFolder(c.path), c.folder);
+  }
+}
+
+}  // namespace
+}  // namespace bw
