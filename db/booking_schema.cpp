@@ -1,0 +1,71 @@
+#include "db/booking_schema.h"
+
+#include <cstring>
+
+namespace bw {
+
+const char* const kBookingFieldNames[kBookingFieldCount] = {
+    "Datum",        "Belegnummer",   "Belegnummer2",  "Betrag",
+    "Soll-Konto",   "Haben-Konto",   "DATEV-Schlüssel", "Buchungstext",
+    "Währung",      "Kostenstelle1", "Kostenstelle2",
+};
+
+namespace {
+
+FieldKind KindOf(int32_t field) {
+  switch (field) {
+    case kFieldDatum:
+      return kFieldDate;
+    case kFieldBetrag:
+    case kFieldSollKonto:
+    case kFieldHabenKonto:
+    case kFieldDatevSchluessel:
+      return kFieldNumber;
+    default:
+      return kFieldText;
+  }
+}
+
+// Accounts and posting keys are whole numbers; every other field carries two decimals.
+int16_t DecimalsOf(int32_t field) {
+  return field == kFieldSollKonto || field == kFieldHabenKonto || field == kFieldDatevSchluessel ? 0 : 2;
+}
+
+}  // namespace
+
+FieldDescriptor MakeFieldDescriptor(int32_t field) {
+  FieldDescriptor descriptor;
+  std::memset(&descriptor, 0, sizeof descriptor);
+  descriptor.type = KindOf(field);
+  descriptor.reserved8 = -1;
+  descriptor.decimals = DecimalsOf(field);
+  descriptor.reserved51 = 1;
+  descriptor.reserved52 = 1;
+  descriptor.name = kBookingFieldNames[field];
+  descriptor.title = kBookingFieldNames[field];
+  return descriptor;
+}
+
+void NameApplication(const DatabaseLibrary& library) {
+  if (library.loaded) library.fn.KARTEI_SetApplicationName("BUCHWANDLER");
+}
+
+KARTEI_DB CreateWorkingDatabase(const DatabaseLibrary& library) {
+  workingDatabase = nullptr;
+  if (!library.loaded) return nullptr;
+  workingDatabase = library.fn.KARTEI_OpenDB(nullptr, nullptr, 0, 0, 0, 1, 0, 1);
+  if (workingDatabase == nullptr) return nullptr;
+  for (int32_t field = 0; field < kBookingFieldCount; ++field) {
+    const FieldDescriptor descriptor = MakeFieldDescriptor(field);
+    library.fn.KARTEI_AddField(workingDatabase, &descriptor, field, 1);
+  }
+  return workingDatabase;
+}
+
+KARTEI_DB StartWorkingDatabase() {
+  databaseLibrary.Load();
+  NameApplication(databaseLibrary);
+  return CreateWorkingDatabase(databaseLibrary);
+}
+
+}  // namespace bw

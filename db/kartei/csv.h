@@ -1,0 +1,46 @@
+#pragma once
+// The booking table as a CSV file: a header line of field names, ";" between values,
+// Windows-1252, CR LF line ends, a value in double quotes (doubled inside) when it holds ";",
+// a double quote, CR or LF, or begins or ends with a blank.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kartei {
+
+class Database;
+
+// The whole file for the database: every record in the order it was added, values as stored.
+std::string WriteCsv(const Database& db);
+
+// One value as it is written to the file (quoted when it needs to be).
+std::string CsvValue(std::string_view value);
+
+// A header name that the import accepts, and the field it fills.
+struct ImportColumn {
+  std::string name;
+  int field = 0;
+};
+
+// Reads a file for import: columns matched by name (in any order, missing ones stay empty),
+// values checked by the kind of their field, amounts brought into the stored form. A file
+// that begins with a UTF-8 byte-order mark is read as UTF-8 and must fit Windows-1252.
+// Returns one vector of values per record (one value per field of db), or false with a
+// German error that names the line and the column.
+bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,
+             std::vector<std::vector<std::string>>& records, std::string& error);
+
+// An amount written the German way ("1.234,50", "-3,5") or in the stored form ("1234.50"),
+// in the stored form with the given decimals; nullopt with the reason when it is none.
+std::optional<std::string> NormalizeAmount(std::string_view text, int decimals, std::string& reason);
+
+// Whether text (white space around allowed) is a whole number: an optional "-" and digits.
+bool IsWholeNumber(std::string_view text);
+
+// Whether text (white space around allowed) is a real date written day.month.year with a
+// four-digit year.
+bool IsRealDate(std::string_view text);
+
+}  // namespace kartei

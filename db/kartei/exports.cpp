@@ -1,0 +1,350 @@
+// The library's exported functions: a thin C layer over Database, the selection, the CSV
+// table and the host's seam for file names.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "db/booking_schema.h"
+#include "db/kartei/csv.h"
+#include "db/kartei/database.h"
+#include "db/kartei/platform.h"
+#include "db/kartei/selection.h"
+#include "db/kartei_api.h"
+#include "db/kartei_functions.h"
+
+#if defined(_WIN32)
+#define KARTEI_EXPORT
+#else
+#define KARTEI_EXPORT __attribute__((visibility("default")))
+#endif
+
+namespace {
+
+using kartei::Database;
+
+// The journal view: records by date, as the program's export lists them.
+constexpr const char* kJournalView = "BerichtJournal#1";
+// The category that holds every record.
+constexpr int32_t kRootCategory = -2;
+
+std::vector<std::unique_ptr<Database>>& OpenDatabases() {
+  static std::vector<std::unique_ptr<Database>> databases;
+  return databases;
+}
+
+std::string& ApplicationName() {
+  static std::string name;
+  return name;
+}
+
+struct PathMapper {
+  KARTEI_PathMapper function = nullptr;
+  void* context = nullptr;
+};
+PathMapper& Mapper() {
+  static PathMapper mapper;
+  return mapper;
+}
+
+thread_local std::string lastError;
+
+int32_t Fail(std::string text) {
+  lastError = std::move(text);
+  return 0;
+}
+
+// The database behind a handle, or null (with the error set) for anything this library did
+// not hand out.
+Database* Lookup(KARTEI_DB db) {
+  for (const auto& open : OpenDatabases()) {
+    if (open.get() == db) return open.get();
+  }
+  lastError = "Die Datenbank ist nicht geöffnet.";
+  return nullptr;
+}
+
+KARTEI_RECORD* NewList(const std::vector<kartei::RecordId>& ids) {
+  // Never null on success, even for no records, so a caller can tell a list from a failure.
+  auto* list = new (std::nothrow) KARTEI_RECORD[ids.empty() ? 1 : ids.size()];
+  if (list == nullptr) return nullptr;
+  std::copy(ids.begin(), ids.end(), list);
+  return list;
+}
+
+// Where a host gave the library a file name it also shows the errors itself; only the
+// library's own dialogs bring their own message box.
+struct FileChoice {
+  std::string path;
+  bool ownDialog = false;
+};
+
+bool ChooseFile(int32_t purpose, FileChoice& choice) {
+  const PathMapper mapper = Mapper();
+  if (mapper.function != nullptr) {
+    std::vector<char> buffer(4096, '\0');
+    if (!mapper.function(mapper.context, purpose, buffer.data(), static_cast<int32_t>(buffer.size()))) {
+      lastError = purpose == KARTEI_PATH_EXPORT ? "Der Export wurde abgebrochen." : "Der Import wurde abgebrochen.";
+      return false;
+    }
+    buffer.back() = '\0';
+    choice.path = buffer.data();
+    if (choice.path.empty()) {
+      lastError = "Das Programm hat keinen Dateinamen angegeben.";
+      return false;
+    }
+    return true;
+  }
+  choice.ownDialog = true;
+  std::string error;
+  if (!kartei::AskFileName(purpose == KARTEI_PATH_EXPORT, choice.path, error)) {
+    lastError = error;
+    return false;
+  }
+  return true;
+}
+
+int32_t FailShown(const FileChoice& choice, std::string text) {
+  Fail(std::move(text));
+  if (choice.ownDialog) kartei::ShowError(lastError, ApplicationName().empty() ? "Kartei" : ApplicationName());
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+KARTEI_EXPORT int32_t KARTEI_SetApplicationName(const char* name) {
+  lastError.clear();
+  ApplicationName() = name != nullptr ? name : "";
+  return 1;
+}
+
+KARTEI_EXPORT int32_t KARTEI_SetPathMapper(KARTEI_PathMapper mapper, void* context) {
+  lastError.clear();
+  Mapper() = PathMapper{mapper, mapper != nullptr ? context : nullptr};
+  return 1;
+}
+
+KARTEI_EXPORT KARTEI_DB KARTEI_OpenDB(const char* file, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                      int32_t) {
+  lastError.clear();
+  if (file != nullptr && *file != '\0') {
+    Fail("Datenbanken in Dateien werden nicht unterstützt; nur eine Datenbank im Speicher kann geöffnet werden.");
+    return nullptr;
+  }
+  auto db = std::make_unique<Database>();
+  KARTEI_DB handle = db.get();
+  OpenDatabases().push_back(std::move(db));
+  return handle;
+}
+
+KARTEI_EXPORT int32_t KARTEI_AddField(KARTEI_DB db, const FieldDescriptor* descriptor, int32_t index, int32_t) {
+  lastError.clear();
+  Database* database = Lookup(db);
+  if (database == nullptr) return 0;
+  if (descriptor == nullptr || descriptor->name == nullptr) return Fail("Das Feld hat keine Beschreibung.");
+  kartei::Field field;
+  field.name = descriptor->name;
+  field.title = descriptor->title != nullptr ? descriptor->title : "";
+  switch (descriptor->type) {
+    case bw::kFieldDate:
+      field.type = kartei::FieldType::Date;
+      break;
+    case bw::kFieldNumber:
+      field.type = kartei::FieldType::Number;
+      break;
+    default:
+      field.type = kartei::FieldType::Text;
+      break;
+  }
+  field.decimals = descriptor->decimals;
+  std::string error;
+  if (!database->AddField(field, index, error)) return Fail(error);
+  return 1;
+}
+
+KARTEI_EXPORT int32_t KARTEI_EmptyData(KARTEI_DB db, int32_t) {
+  lastError.clear();
+  Database* database = Lookup(db);
+  if (database == nullptr) return 0;
+  database->RemoveAllRecords();
+  return 1;
+}
+
+KARTEI_EXPORT KARTEI_RECORD KARTEI_AddRecord(KARTEI_DB db, int32_t parent, int32_t, int32_t, int32_t, int32_t,
+                                             int32_t, int32_t) {
+  lastError.clear();
+  Database* database = Lookup(db);
+  if (database == nullptr) return -1;
+  if (parent != kRootCategory) {
+    Fail("Die Kategorie " + std::to_string(parent) + " gibt es nicht.");
+    return -1;
+  }
+  return database->AddRecord();
+}
+
+KARTEI_EXPORT int32_t KARTEI_SetData(KARTEI_DB db, int32_t field, const char* text, KARTEI_RECORD record, int32_t,
+                                     int32_t, int32_t) {
+  lastError.clear();
+  Database* database = Lookup(db);
+  if (database == nullptr) return 0;
+  if (!database->SetValue(field, record, text != nullptr ? text : "")) {
+    return Fail("Feld " + std::to_string(field) + " von Datensatz " + std::to_string(record) + " gibt es nicht.");
+  }
+  return 1;
+}
+
+KARTEI_EXPORT const char* KARTEI_GetData(KARTEI_DB db, int32_t field, KARTEI_RECORD record, int32_t, int32_t) {
+  lastError.clear();
+  Database* database = Lookup(db);
+  if (database == nullptr) return nullptr;
+  const std::string* value = database->Value(field, record);
+  if (value == nullptr) {
+    Fail("Feld " + std::to_string(field) + " von Datensatz " + std::to_string(record) + " gibt es nicht.");
+    return nullptr;
+  }
+  return value->c_str();
+}
+
+KARTEI_EXPORT int32_t KARTEI_SetListSortTopInfo(KARTEI_DB db, const char* view, int32_t, int32_t, int32_t) {
+  lastError.clear();
+  Database* database = Lookup(db);
+  if (database == nullptr) return 0;
+  if (view == nullptr || std::strcmp(view, kJournalView) != 0) {
+    return Fail(std::string("Die Ansicht „") + (view != nullptr ? view : "") + "“ gibt es nicht.");
+  }
+  database->sortTopInfo = view;
+  return 1;
+}
+
+KARTEI_EXPORT int32_t KARTEI_Sort(KARTEI_DB db, const char* view) {
+  lastError.clear();
+  Database* database = Lookup(db);
+  if (database == nullptr) return 0;
+  if (view == nullptr || std::strcmp(view, kJournalView) != 0) {
+    return Fail(std::string("Die Ansicht „") + (view != nullptr ? view : "") + "“ gibt es nicht.");
+  }
+  database->listOrder = kartei::ListOrder::Journal;
+  return 1;
+}
+
+KARTEI_EXPORT KARTEI_RECORD KARTEI_Seek(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                        int32_t) {
+  lastError.clear();
+  Database* database = Lookup(db);
+  if (database == nullptr) return -1;
+  const std::vector<kartei::RecordId> journal = database->Records(kartei::ListOrder::Journal);
+  if (journal.empty()) {
+    Fail("Die Datenbank enthält keinen Datensatz.");
+    return -1;
+  }
+  return journal.front();
+}
+
+KARTEI_EXPORT int32_t KARTEI_GetCategoryChildList(KARTEI_DB db, int32_t parent, int32_t, int32_t, int32_t, int32_t,
+                                                  int32_t* count, KARTEI_RECORD** list, int32_t,
+                                                  const char* selection, int32_t) {
+  lastError.clear();
+  if (count != nullptr) *count = 0;
+  if (list != nullptr) *list = nullptr;
+  Database* database = Lookup(db);
+  if (database == nullptr) return 0;
+  if (count == nullptr || list == nullptr) return Fail("Für die Liste fehlt der Platz für Anzahl und Einträge.");
+  if (parent != kRootCategory) return Fail("Die Kategorie " + std::to_string(parent) + " gibt es nicht.");
+  std::string error;
+  const auto parsed = kartei::ParseSelection(selection != nullptr ? selection : "", *database, error);
+  if (!parsed) return Fail(error);
+  std::vector<kartei::RecordId> chosen;
+  for (kartei::RecordId id : database->Records(database->listOrder)) {
+    if (kartei::Matches(*parsed, *database, id)) chosen.push_back(id);
+  }
+  KARTEI_RECORD* records = NewList(chosen);
+  if (records == nullptr) return Fail("Für die Liste ist nicht genug Speicher frei.");
+  *count = static_cast<int32_t>(chosen.size());
+  *list = records;
+  return 1;
+}
+
+KARTEI_EXPORT int32_t KARTEI_GetCategoryDeleteChildList(KARTEI_RECORD* list) {
+  lastError.clear();
+  delete[] list;
+  return 1;
+}
+
+KARTEI_EXPORT int32_t KARTEI_Import(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                    int32_t* count, KARTEI_RECORD** list, int32_t fieldCount,
+                                    const char* const* names, const char* const* titles, int32_t) {
+  lastError.clear();
+  if (count != nullptr) *count = 0;
+  if (list != nullptr) *list = nullptr;
+  Database* database = Lookup(db);
+  if (database == nullptr) return 0;
+  // The columns a file may have: the names (and titles) the caller lists, else every field.
+  std::vector<kartei::ImportColumn> columns;
+  auto accept = [&](const char* name) {
+    if (name == nullptr) return;
+    const int field = database->FieldIndex(name);
+    if (field >= 0) columns.push_back(kartei::ImportColumn{name, field});
+  };
+  if (names != nullptr && fieldCount > 0) {
+    for (int32_t i = 0; i < fieldCount; ++i) {
+      accept(names[i]);
+      if (titles != nullptr) accept(titles[i]);
+    }
+  } else {
+    for (const kartei::Field& field : database->fields()) accept(field.name.c_str());
+  }
+  FileChoice choice;
+  if (!ChooseFile(KARTEI_PATH_IMPORT, choice)) return 0;
+  std::string bytes;
+  std::string error;
+  if (!kartei::ReadWholeFile(choice.path, bytes, error)) return FailShown(choice, error);
+  std::vector<std::vector<std::string>> records;
+  if (!kartei::ReadCsv(bytes, *database, columns, records, error)) {
+    return FailShown(choice, "Die Datei „" + choice.path + "“ wurde nicht eingelesen.\n" + error);
+  }
+  KARTEI_RECORD* ids = nullptr;
+  try {
+    const std::vector<kartei::RecordId> added = database->ReplaceRecords(std::move(records));
+    ids = NewList(added);
+    if (ids == nullptr) return FailShown(choice, "Für die Liste ist nicht genug Speicher frei.");
+    if (count != nullptr) *count = static_cast<int32_t>(added.size());
+  } catch (const std::bad_alloc&) {
+    return FailShown(choice, "Für die Datei ist nicht genug Speicher frei.");
+  }
+  if (list != nullptr) {
+    *list = ids;
+  } else {
+    delete[] ids;
+  }
+  return 1;
+}
+
+KARTEI_EXPORT int32_t KARTEI_Export(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                    int32_t, int32_t, int32_t, int32_t) {
+  lastError.clear();
+  Database* database = Lookup(db);
+  if (database == nullptr) return 0;
+  FileChoice choice;
+  if (!ChooseFile(KARTEI_PATH_EXPORT, choice)) return 0;
+  std::string error;
+  if (!kartei::WriteFileReplacing(choice.path, kartei::WriteCsv(*database), error)) {
+    return FailShown(choice, error);
+  }
+  return 1;
+}
+
+KARTEI_EXPORT const char* KARTEI_GetLastErrorString(void) { return lastError.c_str(); }
+
+// The functions the program binds but never calls: they do nothing and report failure.
+#define KARTEI_NEUTRAL_Called(name)
+#define KARTEI_NEUTRAL_Bound(name) \
+  KARTEI_EXPORT int32_t KARTEI_##name(void) { return 0; }
+#define KARTEI_NEUTRAL(name, use) KARTEI_NEUTRAL_##use(name)
+KARTEI_FUNCTION_LIST(KARTEI_NEUTRAL)
+
+}  // extern "C"

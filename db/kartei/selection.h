@@ -1,0 +1,53 @@
+#pragma once
+// Record selection: expressions of date comparisons such as
+//   \eval{Datum|>=|1.3.2006} and \eval{Datum|<=|31.3.2006};
+// and the calendar dates they compare.
+#include <compare>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kartei {
+
+class Database;
+
+// A date as (year, month, day), compared in that order. A bound need not be a real day:
+// 31.4. ends April, 0.5. lies before 1 May.
+struct DateKey {
+  long year = 0;
+  long month = 0;
+  long day = 0;
+  friend auto operator<=>(const DateKey&, const DateKey&) = default;
+};
+
+// The date of a record's value: day, month and year in that order, separated by any run of
+// characters other than digits, white space around; it must name a real calendar day.
+std::optional<DateKey> ParseRecordDate(std::string_view text);
+
+// A bound in an expression: exactly three digit groups (day, month, year) separated by any
+// run of other characters, so a typed range with the regional separator reads the same.
+std::optional<DateKey> ParseBoundDate(std::string_view text);
+
+enum class Comparison { AtLeast, AtMost };
+
+struct Term {
+  int field = 0;
+  Comparison comparison = Comparison::AtLeast;
+  DateKey bound;
+};
+
+struct Selection {
+  std::vector<Term> terms;  // all must hold; none selects every record
+};
+
+// Parses an expression against the database's fields: terms "\eval{field|op|date}" with op
+// ">=" or "<=" on a date field, joined by " and ", an optional ";" at the end, white space
+// around the whole. Empty text selects all. nullopt with a German error for anything else.
+std::optional<Selection> ParseSelection(std::string_view text, const Database& db, std::string& error);
+
+// Whether the record satisfies every term; a record whose date field holds no real date
+// satisfies no term.
+bool Matches(const Selection& selection, const Database& db, int32_t record);
+
+}  // namespace kartei
