@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "pages/number_text.h"
+#include "util/calendar.h"
 #include "util/number_parse.h"
 #include "util/string_tokenizer.h"
 
@@ -35,51 +36,21 @@ int LocalYearNow() {
   return local.tm_year + 1900;
 }
 
-// Days since 1 January 1970 of a proleptic Gregorian date (month 1-12).
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = yoe + era * 400 + (m <= 2);
-}
-
 // Local midnight at the start of day.month.year, days and months outside their ranges carried
 // into the neighbouring months and years; -1 when a signed 32-bit count of seconds since 1970
 // cannot hold it.
 int32_t LocalMidnight(int64_t day, int64_t month, int64_t year) {
-  // Beyond these magnitudes no combination lands between 1970 and 2038; the bound keeps the
-  // arithmetic below from overflowing.
-  constexpr int64_t kBound = 1'000'000'000'000'000;
-  auto bound = [](int64_t v) { return v > kBound ? kBound : (v < -kBound ? -kBound : v); };
-  day = bound(day);
-  month = bound(month);
-  year = bound(year);
-  int64_t monthIndex = month - 1;
-  int64_t carryYears = monthIndex >= 0 ? monthIndex / 12 : -((-monthIndex + 11) / 12);
-  year += carryYears;
-  monthIndex -= carryYears * 12;
-  int64_t days = DaysFromCivil(year, monthIndex + 1, 1) + (day - 1);
-  int64_t y, m, d;
-  CivilFromDays(days, y, m, d);
+  // Beyond int no combination of the three lands between 1970 and 2038.
+  auto bound = [](int64_t v) {
+    return static_cast<int>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+  };
+  const CalendarDate date = NormalizeDate(bound(year), bound(month), bound(day));
+  const int y = date.year, m = date.month, d = date.day;
   if (y < 1969 || y > 2038) return -1;
   std::tm local{};
-  local.tm_year = static_cast<int>(y - 1900);
-  local.tm_mon = static_cast<int>(m - 1);
-  local.tm_mday = static_cast<int>(d);
+  local.tm_year = y - 1900;
+  local.tm_mon = m - 1;
+  local.tm_mday = d;
   local.tm_isdst = -1;  // daylight saving time from the local rules
   std::time_t t = std::mktime(&local);
   if (t == static_cast<std::time_t>(-1) || t < 0 || static_cast<int64_t>(t) > INT32_MAX) return -1;
