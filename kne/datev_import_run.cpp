@@ -116,7 +116,9 @@ std::string ControlFileFolder(const std::string& controlFilePath) {
   return folder;
 }
 
-bool RunDatevImport(ConversionContext& context) {
+bool RunDatevImport(ConversionContext& context) { return ImportDatevFiles(context) == ImportOutcome::Read; }
+
+ImportOutcome ImportDatevFiles(ConversionContext& context) {
   UserInterface& ui = context.ui;
   storedImportPath = context.profile.GetString("MAIN", "IN_DATEV_PATH", "EV01");
 
@@ -125,15 +127,15 @@ bool RunDatevImport(ConversionContext& context) {
   importedRecords.clear();
 
   std::string path = storedImportPath.substr(0, kPathLimit);
-  if (!ui.ChooseControlFile(path)) return false;
+  if (!ui.ChooseControlFile(path)) return ImportOutcome::Cancelled;
   storedImportPath = path;
   context.profile.WriteString("MAIN", "IN_DATEV_PATH", path);
 
   try {
-    return ReadChosenFiles(ui, path) == Step::Done;
+    return ReadChosenFiles(ui, path) == Step::Done ? ImportOutcome::Read : ImportOutcome::Failed;
   } catch (...) {
     ShowStandardMessage(ui, "Die Datei konnte nicht gelesen werden.");
-    return false;
+    return ImportOutcome::Failed;
   }
 }
 

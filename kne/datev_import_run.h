@@ -3,7 +3,18 @@
 // look at on their own.
 #include <string>
 
+#include "app/conversion.h"
+
 namespace bw {
+
+enum class ImportOutcome {
+  Read,       // the data file was read and decoded (also when it held no booking)
+  Cancelled,  // the user did not confirm the file dialog
+  Failed,     // a message ended the run
+};
+
+// RunDatevImport with the reason when it gives false.
+ImportOutcome ImportDatevFiles(ConversionContext& context);
 
 // The control file chosen last, as section "MAIN" key "IN_DATEV_PATH" holds it; kept for the
 // whole process and offered as the file dialog's initial name.

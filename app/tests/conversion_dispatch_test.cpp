@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/conversion.h"
+#include "db/booking_schema.h"
+#include "db/database_library.h"
+#include "kne/booking_decoder.h"
+#include "testing/fake_kartei.h"
+#include "testing/memory_profile.h"
+#include "testing/scripted_user.h"
+#include "testing/temp_dir.h"
+
+namespace bw {
+namespace {
+
+using testing::ExportSheetAnswer;
+using testing::FakeKartei;
+using testing::MemoryProfile;
+using testing::ScriptedUser;
+using testing::TempDir;
+
+constexpr const char* kImportFailed = "Fehler beim Import.";
+
+std::string ControlFile() {
+  std::string bytes(256, ' ');
+  bytes.replace(128, 6, "V00001");
+  bytes.replace(160, 6, "010106");
+  return bytes;
+}
+
+std::string DataFile(const std::string& records) {
+  std::string bytes(93, 'H');
+  bytes += records;
+  bytes.resize((bytes.size() + 255) / 256 * 256, '\0');
+  return bytes;
+}
+
+ExportSheetAnswer Cancelled() {
+  ExportSheetAnswer answer;
+  answer.ok = false;
+  return answer;
+}
+
+class DispatchTest : public ::testing::Test {
+protected:
+  RunOutcome Run(int input, int output) {
+    ConversionContext context{user, profile};
+    return RunConversion(context, input, output);
+  }
+  void WriteDatevFiles() {
+    dir.Write("EV01", ControlFile());
+    dir.Write("ED00001", DataFile("+100e1200a8400d0303y-250e1000a1200d0404yx150yz"));
+  }
+
+  TempDir dir;
+  MemoryProfile profile;
+  ScriptedUser user;
+};
+
+TEST_F(DispatchTest, ChoicesAreStoredFirstWhateverFollows) {
+  struct Case {
+    int input, output;
+  };
+  for (const Case& c : {Case{0, 0}, Case{0, 1}, Case{1, 0}, Case{1, 1}, Case{-1, -1}, Case{5, 7}}) {
+    SCOPED_TRACE(::testing::Message() << c.input << "/" << c.output);
+    profile.writes.clear();
+    // Unbound: the DATEV side is cancelled, the library side refused; either way nothing runs.
+    if (c.input == 0) {
+      user.ExpectControlFileCancel();
+    } else {
+      user.ExpectMessage(kImportFailed);
+    }
+    EXPECT_NE(Run(c.input, c.output), RunOutcome::Written);
+    user.VerifyDone();
+    ASSERT_GE(profile.writes.size(), 2u);
+    EXPECT_EQ(profile.writes[0], "MAIN/IN=" + std::to_string(c.input));
+    EXPECT_EQ(profile.writes[1], "MAIN/OUT=" + std::to_string(c.output));
+  }
+}
+
+TEST_F(DispatchTest, UnboundLibraryRefusesTheDatabaseInput) {
+  ASSERT_EQ(databaseLibrary.loaded, 0);
+  user.ExpectMessage(kImportFailed);
+  EXPECT_EQ(Run(1, 1), RunOutcome::Failed);  // no export sheet follows
+}
+
+TEST_F(DispatchTest, NoSelectionTakesLibraryImportAndDatevExport) {
+  FakeKartei fake;
+  user.ExpectExportSheet(Cancelled());
+  EXPECT_EQ(Run(-1, -1), RunOutcome::Cancelled);
+  EXPECT_EQ(fake.CallCount("Import"), 1);
+  EXPECT_EQ(fake.CallCount("Export"), 0);
+  EXPECT_EQ(*profile.Find("MAIN", "IN"), "-1");
+  EXPECT_EQ(*profile.Find("MAIN", "OUT"), "-1");
+}
+
+TEST_F(DispatchTest, LibraryImportGetsTheFieldNamesAndItsListIsGivenBack) {
+  FakeKartei fake;
+  fake.onImport = [](FakeKartei& f) {
+    f.Add({"01.02.2006", "", "", "5.00", "1200", "8400"});
+    return 1;
+  };
+  EXPECT_EQ(Run(1, 0), RunOutcome::Written);
+  const std::vector<std::string> names(kBookingFieldNames, kBookingFieldNames + kBookingFieldCount);
+  EXPECT_EQ(fake.importNames, names);
+  EXPECT_EQ(fake.importTitles, names);
+  EXPECT_EQ(names[8], "Währung");
+  EXPECT_EQ(fake.openLists, 0);
+  EXPECT_EQ(fake.calls, (std::vector<std::string>{"Import", "GetCategoryDeleteChildList", "Export"}));
+  EXPECT_EQ(fake.foreignHandleCalls, 0);
+}
+
+TEST_F(DispatchTest, RefusedLibraryImportStopsBeforeTheOutput) {
+  for (int output : {0, 1}) {
+    SCOPED_TRACE(output);
+    FakeKartei fake;
+    fake.onImport = [](FakeKartei&) { return 0; };
+    user.ExpectMessage(kImportFailed);
+    EXPECT_EQ(Run(1, output), RunOutcome::Failed);
+    EXPECT_EQ(fake.CallCount("Export"), 0);
+    EXPECT_EQ(fake.openLists, 0);
+    user.VerifyDone();
+  }
+}
+
+TEST_F(DispatchTest, CancelledDatevImportRunsNoOutputSide) {
+  for (int output : {0, 1}) {
+    SCOPED_TRACE(output);
+    FakeKartei fake;
+    user.ExpectControlFileCancel();
+    EXPECT_EQ(Run(0, output), RunOutcome::Cancelled);
+    EXPECT_EQ(fake.calls, std::vector<std::string>{"EmptyData"});
+    user.VerifyDone();
+  }
+}
+
+TEST_F(DispatchTest, FailedDatevImportRunsNoOutputSide) {
+  FakeKartei fake;
+  user.ExpectControlFile(dir.File("EV01")).ExpectMessage("Die Verwaltungsdatei konnte nicht geöffnet werden.");
+  EXPECT_EQ(Run(0, 0), RunOutcome::Failed);
+  EXPECT_EQ(fake.CallCount("Export"), 0);
+}
+
+TEST_F(DispatchTest, DatevFilesIntoTheLibraryExport) {
+  FakeKartei fake;
+  WriteDatevFiles();
+  std::size_t recordsSeenByExport = 0;
+  fake.onExport = [&](FakeKartei& f) {
+    recordsSeenByExport = f.records.size();
+    return 1;
+  };
+  user.ExpectControlFile(dir.File("EV01"));
+  EXPECT_EQ(Run(0, 0), RunOutcome::Written);
+  EXPECT_EQ(recordsSeenByExport, 2u);
+  EXPECT_EQ(fake.records[1].fields[kFieldSollKonto], "1200");
+  EXPECT_EQ(fake.records[1].fields[kFieldHabenKonto], "1000");
+}
+
+TEST_F(DispatchTest, LibraryExportRefusalIsNoWrite) {
+  FakeKartei fake;
+  fake.onExport = [](FakeKartei&) { return 0; };
+  EXPECT_EQ(Run(1, 0), RunOutcome::Failed);
+  EXPECT_EQ(fake.CallCount("Export"), 1);
+}
+
+TEST_F(DispatchTest, DatevImportWithoutLibraryOffersNoDatabaseExport) {
+  ASSERT_EQ(databaseLibrary.loaded, 0);
+  WriteDatevFiles();
+  user.ExpectControlFile(dir.File("EV01"));
+  EXPECT_EQ(Run(0, 0), RunOutcome::Cancelled);
+  EXPECT_EQ(importedRecords.size(), 2u);
+}
+
+TEST_F(DispatchTest, BoundLibraryWithoutDatabaseStopsEveryConversion) {
+  for (int input : {0, 1}) {
+    for (int output : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << input << "/" << output);
+      FakeKartei fake(false);
+      profile.writes.clear();
+      user.ExpectMessage("Die Datenbank kann nicht initialisert werden!");
+      EXPECT_EQ(Run(input, output), RunOutcome::Failed);
+      EXPECT_TRUE(fake.calls.empty());
+      EXPECT_EQ(profile.writes.size(), 2u);
+      user.VerifyDone();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bw
