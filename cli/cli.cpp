@@ -1,0 +1,455 @@
+#include "cli/cli.h"
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <tuple>
+
+#include "app/conversion.h"
+#include "app/ini_profile.h"
+#include "app/user_interface.h"
+#include "db/booking_schema.h"
+#include "db/database_library.h"
+#include "pages/datev_settings.h"
+#include "pages/evaluation_period.h"
+#include "pages/export_sheet.h"
+
+namespace bw::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kImportFailed = "Fehler beim Import.";
+
+// The six settings options in the order of the settings page's edits.
+constexpr std::array<const char*, 6> kSettingsOptions = {
+    "--beraternummer", "--beratername", "--mandantennummer", "--dfv-kennzeichen", "--datentraegernummer",
+    "--abrechnungsnummer"};
+constexpr std::array<const char*, 5> kPeriodOptions = {"--jahr", "--monat", "--quartal", "--von", "--bis"};
+constexpr int kPeriodOptionCount = 5;
+
+// The help as system text; kProfilePlace stands where the default settings file is named.
+constexpr const char* kProfilePlace = "@PROFIL@";
+
+std::string HelpText() {
+  return std::string("Aufruf: buchwandler QUELLE ZIEL [Optionen]\n"
+         "\n"
+         "Überträgt Buchungen zwischen DATEV-KNE-Dateien (Verwaltungsdatei EV01 und\n"
+         "Datendatei ED00001) und einer Buchungstabelle der Datenbank.\n"
+         "\n"
+         "QUELLE\n"
+         "  datev:PFAD     die Verwaltungsdatei EV01 oder der Ordner, der sie enthält;\n"
+         "                 die Datendatei wird neben ihr gesucht\n"
+         "  db:DATEI       eine Buchungstabelle (CSV der Datenbank)\n"
+         "ZIEL\n"
+         "  db:DATEI       die Buchungstabelle, die geschrieben wird\n"
+         "  datev:ORDNER   der vorhandene Ordner, in den EV01 und ED00001 geschrieben werden\n"
+         "\n"
+         "DATEV-Einstellungen (nur für ein DATEV-Ziel; Vorgabe ist der Abschnitt [DATEV]\n"
+         "der Einstellungsdatei, geprüft wie auf der Seite \"DATEV-Einstellungen\" und nach\n"
+         "dem Export dort gespeichert):\n"
+         "  --beraternummer N        1 bis 9999999\n"
+         "  --beratername TEXT       höchstens 9 Zeichen\n"
+         "  --mandantennummer N      1 bis 99999\n"
+         "  --dfv-kennzeichen TEXT   höchstens 2 Zeichen\n"
+         "  --datentraegernummer N   1 bis 999\n"
+         "  --abrechnungsnummer N    1 bis 9999\n"
+         "\n"
+         "Auswertungszeitraum (nur für ein DATEV-Ziel):\n"
+         "  --jahr JJJJ                     das ganze Jahr\n"
+         "  --jahr JJJJ --monat M           ein Monat, M von 1 bis 12\n"
+         "  --jahr JJJJ --quartal Q         ein Quartal, Q von 1 bis 4\n"
+         "  --von T.M.JJJJ --bis T.M.JJJJ   ein freier Zeitraum innerhalb eines Jahres\n"
+         "  Ohne --jahr gilt mit --monat oder --quartal das zuletzt gespeicherte Jahr.\n"
+         "  Ohne diese Optionen werden alle Buchungen exportiert; sie müssen in einem\n"
+         "  Jahr liegen.\n"
+         "\n"
+         "Weitere Optionen:\n"
+         "  --profil DATEI   die Einstellungsdatei\n"
+         "                   (Vorgabe: ") +
+         kProfilePlace +
+         ")\n"
+         "  --help           diese Hilfe\n"
+         "\n"
+         "Jede Option nimmt ihren Wert als nächstes Argument oder nach \"=\" (--jahr=2006).\n"
+         "\n"
+         "Beispiele:\n"
+         "  buchwandler datev:/daten/kne db:buchungen.csv\n"
+         "  buchwandler db:buchungen.csv datev:/daten/export --jahr 2006 --monat 3\n"
+         "      --beraternummer 1234567 --beratername Müller --mandantennummer 42\n"
+         "\n"
+         "Rückgabewert: 0, wenn die Ausgabe geschrieben wurde; 1, wenn ein Lauf mit einer\n"
+         "Meldung endete und nichts geschrieben hat; 2 bei einem fehlerhaften Aufruf.\n";
+}
+
+// Reads nothing and keeps nothing: the period page's checks run on it before the conversion,
+// so a refused date stops the command before anything is read or written.
+class ScratchProfile : public Profile {
+public:
+  int32_t GetInt(const std::string&, const std::string&, int32_t value) override { return value; }
+  std::string GetString(const std::string&, const std::string&, const std::string& value) override { return value; }
+  void WriteInt(const std::string&, const std::string&, int32_t) override {}
+  void WriteString(const std::string&, const std::string&, const std::string&) override {}
+};
+
+enum class Side { Datev, Database };
+
+struct Endpoint {
+  Side side = Side::Datev;
+  std::string path;  // as the file system names it
+};
+
+struct Options {
+  Endpoint source;
+  Endpoint target;
+  std::array<std::optional<std::string>, 6> settings;  // system texts
+  std::array<std::optional<std::string>, kPeriodOptionCount> period;
+  std::optional<std::string> profilePath;
+  bool help = false;
+
+  bool HasPeriod() const {
+    for (const auto& value : period)
+      if (value) return true;
+    return false;
+  }
+  bool HasSettings() const {
+    for (const auto& value : settings)
+      if (value) return true;
+    return false;
+  }
+};
+
+class Printer {
+public:
+  explicit Printer(std::ostream& err) : err_(err) {}
+  void System(const std::string& text) { err_ << SystemToTerminal(text) << '\n'; }
+  // A text that holds a file name as the terminal wrote it: the name stays as it is.
+  void WithPath(const std::string& before, const std::string& path, const std::string& after) {
+    err_ << SystemToTerminal(before) << path << SystemToTerminal(after) << '\n';
+  }
+
+private:
+  std::ostream& err_;
+};
+
+bool ParseEndpoint(const std::string& text, bool isSource, Endpoint& endpoint, std::string& error) {
+  const std::string what = isSource ? "Quelle" : "Ziel";
+  auto take = [&](const char* prefix, Side side) {
+    const std::size_t length = std::strlen(prefix);
+    if (text.compare(0, length, prefix) != 0) return false;
+    endpoint.side = side;
+    endpoint.path = text.substr(length);
+    return true;
+  };
+  if (!take("datev:", Side::Datev) && !take("db:", Side::Database)) {
+    error = "Die " + what + " muss mit \"datev:\" oder \"db:\" beginnen: ";
+    return false;
+  }
+  if (endpoint.path.empty()) {
+    error = "Die " + what + " nennt keinen Pfad: ";
+    return false;
+  }
+  return true;
+}
+
+// Collects the options; a wrong command line throws its message.
+struct ParseFailure {
+  std::string message;  // system text
+  std::string argument;  // the terminal's text it is about, printed as typed
+};
+
+Options Parse(const std::vector<std::string>& args) {
+  Options options;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h" || arg == "/?") {
+      options.help = true;
+      continue;
+    }
+    if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      positional.push_back(arg);
+      continue;
+    }
+    std::string name = arg;
+    std::optional<std::string> value;
+    if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    }
+    std::optional<std::string>* slot = nullptr;
+    for (std::size_t k = 0; k < kSettingsOptions.size(); ++k)
+      if (name == kSettingsOptions[k]) slot = &options.settings[k];
+    for (int k = 0; k < kPeriodOptionCount; ++k)
+      if (name == kPeriodOptions[k]) slot = &options.period[k];
+    if (name == "--profil") slot = &options.profilePath;
+    if (!slot) throw ParseFailure{"Unbekannte Option: ", name};
+    if (!value) {
+      if (i + 1 >= args.size()) throw ParseFailure{"Der Option fehlt ihr Wert: ", name};
+      value = args[++i];
+    }
+    if (*slot) throw ParseFailure{"Die Option ist mehrfach angegeben: ", name};
+    if (name == "--profil") {
+      // A file name stays in the file system's own encoding.
+      *slot = *value;
+    } else {
+      std::string system;
+      if (!TerminalToSystem(*value, system)) {
+        throw ParseFailure{"Der Wert lässt sich nicht in Windows-1252 schreiben: ", name + " " + *value};
+      }
+      *slot = system;
+    }
+  }
+  if (options.help) return options;
+  if (positional.size() != 2) {
+    throw ParseFailure{positional.size() < 2 ? "Es fehlen QUELLE und ZIEL (Hilfe mit --help)."
+                                              : "Zu viele Argumente: ",
+                       positional.size() < 2 ? "" : positional[2]};
+  }
+  std::string error;
+  if (!ParseEndpoint(positional[0], true, options.source, error)) throw ParseFailure{error, positional[0]};
+  if (!ParseEndpoint(positional[1], false, options.target, error)) throw ParseFailure{error, positional[1]};
+  return options;
+}
+
+// The period page's controls as the options set them, over what the page showed.
+void ApplyPeriod(const Options& options, PeriodControls& controls) {
+  const auto& [jahr, monat, quartal, von, bis] =
+      std::tie(options.period[0], options.period[1], options.period[2], options.period[3], options.period[4]);
+  if (jahr) {
+    controls.yearEdit = *jahr;
+    controls.radio = 2;
+  }
+  if (monat) {
+    controls.radio = 0;
+    controls.monthIndex = std::stoi(*monat) - 1;
+  }
+  if (quartal) {
+    controls.radio = 1;
+    controls.quarterIndex = std::stoi(*quartal) - 1;
+  }
+  if (von) {
+    controls.radio = 3;
+    controls.fromEdit = *von;
+    controls.toEdit = bis.value_or("");
+  }
+}
+
+void ApplySettings(const Options& options, std::array<std::string, 6>& texts) {
+  for (std::size_t k = 0; k < texts.size(); ++k)
+    if (options.settings[k]) texts[k] = *options.settings[k];
+}
+
+// A whole number from first to last within text, digits only.
+std::optional<int> SmallNumber(const std::string& text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Checks of the period options that the period page cannot make, because its lists and radio
+// buttons only offer what is valid.
+std::optional<std::string> CheckPeriodOptions(const Options& options) {
+  const auto& p = options.period;
+  if (p[1] && p[2]) return "--monat und --quartal schließen einander aus.";
+  if ((p[3] || p[4]) && (p[0] || p[1] || p[2])) {
+    return "--von und --bis schließen --jahr, --monat und --quartal aus.";
+  }
+  if (p[3].has_value() != p[4].has_value()) return "--von und --bis gehören zusammen.";
+  if (p[1]) {
+    const auto month = SmallNumber(*p[1]);
+    if (!month || *month < 1 || *month > 12) return "--monat erwartet eine Zahl von 1 bis 12.";
+  }
+  if (p[2]) {
+    const auto quarter = SmallNumber(*p[2]);
+    if (!quarter || *quarter < 1 || *quarter > 4) return "--quartal erwartet eine Zahl von 1 bis 4.";
+  }
+  return std::nullopt;
+}
+
+// The user of a command: every question is answered from the command line.
+class CommandUser : public UserInterface {
+public:
+  CommandUser(const Options& options, Printer& printer) : options_(options), printer_(printer) {}
+
+  void ShowMessage(const std::string& text, MessageIcon, const std::string&) override {
+    printer_.System(text);
+    // The library says what it refused, with line and column of the file.
+    if (text == kImportFailed && databaseLibrary.loaded) {
+      const char* reason = databaseLibrary.fn.KARTEI_GetLastErrorString();
+      if (reason && *reason) printer_.System(reason);
+    }
+  }
+
+  bool ChooseControlFile(std::string& path) override {
+    if (options_.source.side != Side::Datev) return false;
+    path = ControlFilePath(options_.source.path);
+    return true;
+  }
+
+  bool ChooseFolder(std::string& folder, const std::string&) override {
+    if (options_.target.side != Side::Datev) return false;
+    folder = options_.target.path;
+    return true;
+  }
+
+  bool RunExportSheet(ExportSheet& sheet) override {
+    std::array<std::string, 6> texts = sheet.SettingsSetActive();
+    ApplySettings(options_, texts);
+    if (Refused(sheet.SettingsKillActive(texts))) return false;
+    if (options_.HasPeriod()) {
+      PeriodControls controls = sheet.PeriodSetActive();
+      ApplyPeriod(options_, controls);
+      if (Refused(sheet.PeriodKillActive(controls))) return false;
+    }
+    return true;
+  }
+
+  static std::string ControlFilePath(const std::string& source) {
+    std::error_code error;
+    if (fs::is_directory(fs::path(source), error)) return (fs::path(source) / "EV01").string();
+    return source;
+  }
+
+  bool refusedOptions = false;
+
+private:
+  bool Refused(const std::optional<PageFailure>& failure) {
+    if (!failure) return false;
+    ShowMessage(failure->message, failure->icon, {});
+    refusedOptions = true;
+    return true;
+  }
+
+  const Options& options_;
+  Printer& printer_;
+};
+
+// Hands the library the file names of the command in place of its own file dialogs.
+struct LibraryFiles {
+  std::string importFile;
+  std::string exportFile;
+  bool exportAsked = false;
+};
+
+int32_t MapLibraryPath(void* context, int32_t purpose, char* buffer, int32_t size) {
+  auto& files = *static_cast<LibraryFiles*>(context);
+  if (purpose == KARTEI_PATH_EXPORT) files.exportAsked = true;
+  const std::string& name = purpose == KARTEI_PATH_EXPORT ? files.exportFile : files.importFile;
+  if (name.empty() || size <= 0 || name.size() >= static_cast<std::size_t>(size)) return 0;
+  std::memcpy(buffer, name.c_str(), name.size() + 1);
+  return 1;
+}
+
+class PathMapperScope {
+public:
+  explicit PathMapperScope(LibraryFiles& files) {
+    if (databaseLibrary.loaded) databaseLibrary.fn.KARTEI_SetPathMapper(&MapLibraryPath, &files);
+  }
+  ~PathMapperScope() {
+    if (databaseLibrary.loaded) databaseLibrary.fn.KARTEI_SetPathMapper(nullptr, nullptr);
+  }
+  PathMapperScope(const PathMapperScope&) = delete;
+  PathMapperScope& operator=(const PathMapperScope&) = delete;
+};
+
+// The checks that need no run: settings and period as the pages would take them.
+std::optional<PageFailure> CheckOptionsAgainstPages(const Options& options, Profile& profile) {
+  if (options.HasSettings()) {
+    DatevSettings settings;
+    LoadDatevSettings(profile, settings);
+    std::array<std::string, 6> texts = DatevSettingsToTexts(settings);
+    ApplySettings(options, texts);
+    if (auto failure = DatevSettingsFromTexts(texts, settings)) return failure;
+  }
+  if (options.period[3]) {
+    PeriodPageState page;
+    EvaluationPeriod period;
+    ScratchProfile scratch;
+    PeriodControls controls;
+    ApplyPeriod(options, controls);
+    if (auto failure = PeriodPageKillActive(page, period, scratch, controls, '.')) return failure;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Printer printer(err);
+  Options options;
+  try {
+    options = Parse(args);
+  } catch (const ParseFailure& failure) {
+    printer.WithPath(failure.message, failure.argument, "");
+    return kExitWrongCommand;
+  }
+  if (options.help) {
+    const std::string help = HelpText();
+    const std::size_t place = help.find(kProfilePlace);
+    out << SystemToTerminal(help.substr(0, place)) << DefaultProfilePath()
+        << SystemToTerminal(help.substr(place + std::strlen(kProfilePlace)));
+    return kExitWritten;
+  }
+  if (auto problem = CheckPeriodOptions(options)) {
+    printer.System(*problem);
+    return kExitWrongCommand;
+  }
+  if (options.target.side == Side::Database && (options.HasSettings() || options.HasPeriod())) {
+    printer.System("DATEV-Einstellungen und Auswertungszeitraum gelten nur für ein DATEV-Ziel (datev:ORDNER).");
+    return kExitWrongCommand;
+  }
+  if (options.target.side == Side::Datev) {
+    std::error_code error;
+    if (!fs::is_directory(fs::path(options.target.path), error)) {
+      printer.WithPath("Der Zielordner existiert nicht: ", options.target.path, "");
+      return kExitWrongCommand;
+    }
+  }
+
+  IniFileProfile profile(options.profilePath.value_or(DefaultProfilePath()));
+  if (auto failure = CheckOptionsAgainstPages(options, profile)) {
+    printer.System(failure->message);
+    return kExitWrongCommand;
+  }
+
+  // The program's start: bind the library, name the application, create the working database.
+  databaseLibrary.Load();
+  if (databaseLibrary.loaded && !workingDatabase) {
+    NameApplication(databaseLibrary);
+    CreateWorkingDatabase(databaseLibrary);
+  }
+  if (!databaseLibrary.loaded || !workingDatabase) {
+    printer.System("Die Datenbank kann nicht initialisert werden!");
+    return kExitStopped;
+  }
+
+  LibraryFiles files;
+  if (options.source.side == Side::Database) files.importFile = options.source.path;
+  if (options.target.side == Side::Database) files.exportFile = options.target.path;
+  PathMapperScope mapper(files);
+
+  CommandUser user(options, printer);
+  ConversionContext context{user, profile};
+  const int inputIndex = options.source.side == Side::Datev ? 0 : 1;
+  const int outputIndex = options.target.side == Side::Database ? 0 : 1;
+  const RunOutcome outcome = RunConversion(context, inputIndex, outputIndex);
+
+  if (user.refusedOptions) return kExitWrongCommand;
+  if (outcome == RunOutcome::Written) return kExitWritten;
+  if (files.exportAsked) {
+    // The library's export shows nothing itself when it is given a file name.
+    const char* reason = databaseLibrary.fn.KARTEI_GetLastErrorString();
+    printer.System(reason && *reason ? std::string(reason) : std::string("Die Buchungstabelle wurde nicht geschrieben."));
+  }
+  return kExitStopped;
+}
+
+}  // namespace bw::cli
