@@ -58,7 +58,7 @@ inline constexpr char kSeparator =
     '/';
 #endif
 bool IsSeparator(char c);
-// Creates a file that must not exist yet and writes bytes to stable storage.
+// Creates a file that must not exist yet and writes bytes to it.
 std::optional<FileError> WriteNewFile(const std::string& path, const std::string& bytes);
 // Renames from to to, replacing to when it exists.
 std::optional<FileError> RenameReplacing(const std::string& from, const std::string& to);

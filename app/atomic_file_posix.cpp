@@ -67,12 +67,6 @@ std::optional<FileError> WriteNewFile(const std::string& path, const std::string
     data += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-    FileError error = FromErrno(errno, path);
-    ::close(fd);
-    ::unlink(path.c_str());
-    return error;
-  }
   if (::close(fd) != 0) {
     FileError error = FromErrno(errno, path);
     ::unlink(path.c_str());

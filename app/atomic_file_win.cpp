@@ -77,18 +77,12 @@ std::optional<FileError> WriteNewFile(const std::string& path, const std::string
     data += written;
     left -= written;
   }
-  if (!FlushFileBuffers(file)) {
-    DWORD code = GetLastError();
-    CloseHandle(file);
-    DeleteFileA(path.c_str());
-    return FromLastError(code, path);
-  }
   CloseHandle(file);
   return std::nullopt;
 }
 
 std::optional<FileError> RenameReplacing(const std::string& from, const std::string& to) {
-  if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     return FromLastError(GetLastError(), to);
   }
   return std::nullopt;

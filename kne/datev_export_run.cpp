@@ -1,0 +1,286 @@
+#include "kne/datev_export_run.h"
+
+#include <ctime>
+#include <new>
+#include <vector>
+
+#include "app/atomic_file.h"
+#include "app/paths.h"
+#include "db/booking_schema.h"
+#include "db/database_library.h"
+#include "kne/kne_format.h"
+#include "pages/datev_settings.h"
+#include "pages/export_sheet.h"
+#include "util/number_parse.h"
+
+namespace bw {
+
+std::string exportFolder;
+
+namespace {
+
+constexpr int32_t kSelectionId = 7000;
+constexpr const char* kJournalView = "BerichtJournal#1";
+constexpr std::size_t kDocumentNumberLength = 12;
+constexpr std::size_t kBookingTextLength = 30;
+
+bool CalendarDateOf(int32_t calendarTime, CalendarDate& date) {
+  if (calendarTime < 0) return false;
+  std::time_t t = calendarTime;
+  std::tm local{};
+#ifdef _WIN32
+  if (localtime_s(&local, &t) != 0) return false;
+#else
+  if (!localtime_r(&t, &local)) return false;
+#endif
+  date = CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return true;
+}
+
+std::string YearRefusal(long long year) {
+  return "Das Jahr " + std::to_string(year) +
+         " des Auswertungszeitraums kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur die Jahre "
+         "2000 bis 2099 auf.";
+}
+
+std::string DateText(const CalendarDate& date) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.day, date.month, date.year);
+  return buffer;
+}
+
+// Hands the library's list back on every way out of the run.
+class ChildList {
+public:
+  ~ChildList() {
+    if (databaseLibrary.loaded) databaseLibrary.fn.KARTEI_GetCategoryDeleteChildList(list);
+  }
+  int32_t count = 0;
+  KARTEI_RECORD* list = nullptr;
+};
+
+std::string Field(KARTEI_RECORD record, int32_t field) {
+  const char* text = databaseLibrary.GetData(workingDatabase, field, record, field == kFieldDatum ? 0 : 1, 0);
+  return text ? std::string(text) : std::string();
+}
+
+// The booking as the messages name it: its place in the export and its date and document number.
+std::string BookingName(std::size_t index, const std::string& date, const std::string& document) {
+  std::string name = "Die Buchung Nr. " + std::to_string(index + 1);
+  name += " (Datum „" + date + "“";
+  if (!document.empty()) name += ", Beleg „" + document + "“";
+  return name + ")";
+}
+
+// Builds both files in memory; a refusal comes back as a KneLayoutError with its sentence.
+struct ExportFiles {
+  std::string data;
+  std::string control;
+};
+
+ExportFiles BuildExportFiles(const kne::KneHeader& header, const ChildList& bookings) {
+  kne::DataFileBuilder builder(header);
+  int64_t totalCents = 0;
+  for (int32_t i = 0; i < bookings.count; ++i) {
+    const KARTEI_RECORD record = bookings.list[i];
+    const std::string datum = Field(record, kFieldDatum);
+    const std::string belegnummer = Field(record, kFieldBelegnummer);
+    const std::string name = BookingName(static_cast<std::size_t>(i), datum, belegnummer);
+    try {
+      kne::KneBooking booking;
+      booking.cents = kne::AmountToCents(LeadingDouble(Field(record, kFieldBetrag)));
+      // The control sum is the sum of the amounts as written, so a reader's sum always matches.
+      if (__builtin_add_overflow(totalCents, booking.cents, &totalCents)) {
+        throw kne::KneLayoutError("Die Summe der Beträge ist zu groß für eine DATEV-Datei.");
+      }
+      CalendarDate date;
+      if (!ParseDate(datum, '.', date)) {
+        throw kne::KneLayoutError("Das Datum ist kein gültiges Datum der Form Tag.Monat.Jahr.");
+      }
+      // A booking record carries day and month only; its reader takes the year from the header.
+      if (date.year != header.periodStart.year) {
+        throw kne::KneLayoutError(
+            "Sie liegt nicht im Jahr " + std::to_string(header.periodStart.year) +
+            " des Auswertungszeitraums. Eine DATEV-Datei nimmt nur Buchungen eines Jahres auf; bitte wählen Sie "
+            "auf der Seite „Auswertungszeitraum festlegen“ einen Zeitraum innerhalb eines Jahres.");
+      }
+      booking.day = date.day;
+      booking.month = date.month;
+      booking.account = LeadingInteger(Field(record, kFieldSollKonto));
+      booking.contraAccount = LeadingInteger(Field(record, kFieldHabenKonto));
+      booking.documentNumber = CleanExportText(belegnummer, kDocumentNumberLength);
+      booking.bookingText = CleanExportText(Field(record, kFieldBuchungstext), kBookingTextLength);
+      booking.postingKey = Field(record, kFieldDatevSchluessel);
+      std::string unit = kne::BuildBookingRecord(booking);
+      if (i + 1 == bookings.count) unit += kne::BuildControlSumAndEndMark(totalCents);
+      builder.AppendUnit(unit);
+    } catch (const kne::KneLayoutError& error) {
+      throw kne::KneLayoutError(name + " kann nicht exportiert werden: " + error.what());
+    }
+  }
+  ExportFiles files;
+  files.data = builder.Finish();
+  files.control = kne::BuildControlFile(header, builder.BlockCount());
+  return files;
+}
+
+}  // namespace
+
+std::string CleanExportText(const std::string& text, std::size_t maxLength) {
+  std::string result;
+  result.reserve(text.size());
+  for (const char c : text) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0xF6: result += "oe"; continue;  // ö
+      case 0xE4: result += "ae"; continue;  // ä
+      case 0xFC: result += "ue"; continue;  // ü
+      case 0xC4: result += "Ae"; continue;  // Ä
+      case 0xD6: result += "Oe"; continue;  // Ö
+      case 0xDC: result += "Ue"; continue;  // Ü
+      case 0xDF: result += "ss"; continue;  // ß
+      default: break;
+    }
+    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                      c == '$' || c == '%' || c == '&' || c == '*' || c == '+' || c == '-' || c == '/';
+    if (kept) result += c;
+  }
+  if (result.size() > maxLength) result.resize(maxLength);
+  return result;
+}
+
+bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, CalendarDate& end,
+                         std::string& refusal) {
+  const int64_t year64 = LeadingInteger(period.yearText);
+  const int m = period.subSelection;
+  switch (period.selection) {
+    case 0:
+    case 1:
+    case 2: {
+      if (year64 < 2000 || year64 > 2099) {
+        refusal = YearRefusal(year64);
+        return false;
+      }
+      const int year = static_cast<int>(year64);
+      if (period.selection == 0) {
+        if (m < 0 || m > 11) break;
+        // The period starts with the year, not with the month.
+        start = CalendarDate{year, 1, 1};
+        end = CalendarDate{year, m + 1, DaysInMonth(year, m + 1)};
+      } else if (period.selection == 1) {
+        if (m < 0 || m > 3) break;
+        start = CalendarDate{year, 3 * m + 1, 1};
+        end = CalendarDate{year, 3 * m + 3, DaysInMonth(year, 3 * m + 3)};
+      } else {
+        start = CalendarDate{year, 1, 1};
+        end = CalendarDate{year, 12, 31};
+      }
+      return true;
+    }
+    case 3: {
+      CalendarDate from, to;
+      if (!CalendarDateOf(period.dateFrom, from) || !CalendarDateOf(period.dateTo, to)) {
+        refusal = "Der Datumsbereich „" + period.fromText + "“ bis „" + period.toText +
+                  "“ liegt außerhalb der Jahre 1970 bis 2037, die das Programm als Datum führen kann.";
+        return false;
+      }
+      if (from.year < 2000 || from.year > 2099) {
+        refusal = YearRefusal(from.year);
+        return false;
+      }
+      if (to.year != from.year) {
+        refusal = "Der Datumsbereich vom " + DateText(from) + " bis zum " + DateText(to) +
+                  " reicht über einen Jahreswechsel. Eine DATEV-Datei nimmt nur Buchungen eines Jahres auf; bitte "
+                  "exportieren Sie jedes Jahr für sich.";
+        return false;
+      }
+      start = from;
+      end = to;
+      return true;
+    }
+    default:
+      break;
+  }
+  refusal = "Der gewählte Auswertungszeitraum ist ungültig. Bitte wählen Sie ihn auf der Seite "
+            "„Auswertungszeitraum festlegen“ neu.";
+  return false;
+}
+
+std::string ExportFilePath(const std::string& folder, const char* fileName) {
+  std::string path = folder;
+#ifdef _WIN32
+  EnsureTrailingBackslash(path);
+#else
+  if (!path.empty() && path.back() != '/') path += '/';
+#endif
+  return path + fileName;
+}
+
+RunOutcome RunDatevExport(ConversionContext& context) {
+  try {
+    ExportSheet sheet(context.profile, evaluationPeriod, context.dateSeparator, context.currentYear);
+    LoadDatevSettings(context.profile, sheet.settings);
+
+    const bool bound = databaseLibrary.loaded && workingDatabase;
+    if (bound) {
+      const KARTEI_RECORD first = databaseLibrary.fn.KARTEI_Seek(workingDatabase, -3, 0, 0, 1, 0, 0, 3);
+      CalendarDate date;
+      if (ParseDate(Field(first, kFieldDatum), '.', date)) evaluationPeriod.yearText = std::to_string(date.year);
+    }
+
+    sheet.periodPage.selectionId = kSelectionId;
+    if (!context.ui.RunExportSheet(sheet)) return RunOutcome::Cancelled;
+    StoreDatevSettings(context.profile, sheet.settings);
+
+    exportFolder = context.profile.GetString("MAIN", "OUT_DATEV_PATH", exportFolder);
+    if (!context.ui.ChooseFolder(exportFolder, kExportFolderTitle)) return RunOutcome::Cancelled;
+    context.profile.WriteString("MAIN", "OUT_DATEV_PATH", exportFolder);
+
+    const std::string controlPath = ExportFilePath(exportFolder, "EV01");
+    const std::string dataPath = ExportFilePath(exportFolder, "ED00001");
+
+    if (!bound) return RunOutcome::Failed;
+
+    std::string selection = sheet.periodPage.filterText;
+    while (!selection.empty() && selection.back() == ';') selection.pop_back();
+
+    databaseLibrary.fn.KARTEI_SetListSortTopInfo(workingDatabase, kJournalView, 0, 1, 0);
+    databaseLibrary.fn.KARTEI_Sort(workingDatabase, kJournalView);
+
+    ChildList bookings;
+    const int32_t found = databaseLibrary.fn.KARTEI_GetCategoryChildList(
+        workingDatabase, -2, 0, 0, 1, 0, &bookings.count, &bookings.list, 2, selection.c_str(), 0);
+    if (!found || bookings.count < 0 || (bookings.count > 0 && !bookings.list)) return RunOutcome::Failed;
+    if (bookings.count == 0) {
+      ShowStandardMessage(context.ui, kNoBookingsMessage);
+      return RunOutcome::Failed;
+    }
+
+    kne::KneHeader header;
+    header.datentraegernummer = sheet.settings.datentraegernummer >= 999 ? 999 : sheet.settings.datentraegernummer;
+    header.beraternummer = sheet.settings.beraternummer;
+    header.beratername = sheet.settings.beratername;
+    header.mandantennummer = sheet.settings.mandantennummer;
+    header.abrechnungsnummer = sheet.settings.abrechnungsnummer;
+    header.dfvKennzeichen = sheet.settings.dfvKennzeichen;
+    std::string refusal;
+    if (!ComputeExportPeriod(evaluationPeriod, header.periodStart, header.periodEnd, refusal)) {
+      ShowStandardMessage(context.ui, refusal);
+      return RunOutcome::Failed;
+    }
+
+    ExportFiles files = BuildExportFiles(header, bookings);
+    // The data file first, then the control file that counts its blocks; both appear together.
+    if (auto error = ReplaceFiles({{dataPath, std::move(files.data)}, {controlPath, std::move(files.control)}})) {
+      context.ui.ShowMessage(FileErrorText(*error), MessageIcon::Error);
+      return RunOutcome::Failed;
+    }
+    return RunOutcome::Written;
+  } catch (const kne::KneLayoutError& error) {
+    ShowStandardMessage(context.ui, error.what());
+  } catch (const std::bad_alloc&) {
+    ShowStandardMessage(context.ui, "Für den Export steht nicht genügend Arbeitsspeicher zur Verfügung.");
+  }
+  return RunOutcome::Failed;
+}
+
+}  // namespace bw

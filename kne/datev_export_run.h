@@ -1,0 +1,34 @@
+#pragma once
+// The DATEV export run (RunDatevExport, app/conversion.h) and the pieces of it that tests
+// look at on their own.
+#include <cstddef>
+#include <string>
+
+#include "app/conversion.h"
+#include "pages/evaluation_period.h"
+#include "util/calendar.h"
+
+namespace bw {
+
+// The target folder of the last export, kept for the whole process and in "MAIN"/"OUT_DATEV_PATH".
+extern std::string exportFolder;
+
+inline constexpr const char* kExportFolderTitle = "Bitte wählen Sie das Zielverzeichnis aus...";
+inline constexpr const char* kNoBookingsMessage = "In dem augewählten Bereich existieren keine Buchungen.";
+
+// A document number or booking text as the data file may carry it: umlauts and ß written out,
+// then only A-Z, a-z, 0-9, the space and $ % & * + - / kept, then cut to maxLength.
+std::string CleanExportText(const std::string& text, std::size_t maxLength);
+
+// The header period of both files for the chosen evaluation period. False, with a German
+// sentence in refusal, for a period the files cannot carry: a year outside 2000-2099, a month
+// or quarter index the lists do not have, a date range with a date the calendar could not hold
+// or one that crosses the turn of a year (the files carry no year per booking).
+bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, CalendarDate& end,
+                         std::string& refusal);
+
+// The target file names: the folder with one separator, then the file name; an empty folder
+// names the file alone.
+std::string ExportFilePath(const std::string& folder, const char* fileName);
+
+}  // namespace bw
