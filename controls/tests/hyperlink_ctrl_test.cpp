@@ -167,31 +167,32 @@ TEST_F(HyperLinkTest, ReleaseOutsideTheClientAreaOpensNothing) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(HyperLinkTest, RightDoubleClickSendsRClickThenRDblClk) {
+TEST_F(HyperLinkTest, OtherButtonsReportAClickThenADoubleClickAndSwallowTheLastRelease) {
+  const struct {
+    const char* name;
+    UINT down, up, doubleClick;
+    WPARAM held;
+    int click, doubleClickCode;
+  } buttons[] = {
+      {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, MK_RBUTTON, kRClick, kRDblClk},
+      {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, MK_MBUTTON, HLN_MCLICK, HLN_MDBLCLK},
+  };
   const POINT p = OnText();
-  Send(WM_RBUTTONDOWN, MK_RBUTTON, At(p));
-  Send(WM_RBUTTONUP, 0, At(p));
-  Send(WM_RBUTTONDBLCLK, MK_RBUTTON, At(p));
-  Send(WM_RBUTTONUP, 0, At(p));
-  std::vector<int> clicks;
-  for (int code : parent.Codes())
-    if (code == kRClick || code == kRDblClk) clicks.push_back(code);
-  EXPECT_EQ(clicks, (std::vector<int>{kRClick, kRDblClk}));
-  EXPECT_FALSE(link.State() & CHyperLinkCtrl::kSuppressRelease);
-  EXPECT_TRUE(opened.empty());
-}
-
-TEST_F(HyperLinkTest, MiddleDoubleClickSendsMClickThenMDblClk) {
-  const POINT p = OnText();
-  Send(WM_MBUTTONDOWN, MK_MBUTTON, At(p));
-  EXPECT_EQ(GetCapture(), link.Handle());
-  Send(WM_MBUTTONUP, 0, At(p));
-  Send(WM_MBUTTONDBLCLK, MK_MBUTTON, At(p));
-  Send(WM_MBUTTONUP, 0, At(p));
-  std::vector<int> clicks;
-  for (int code : parent.Codes())
-    if (code == HLN_MCLICK || code == HLN_MDBLCLK) clicks.push_back(code);
-  EXPECT_EQ(clicks, (std::vector<int>{HLN_MCLICK, HLN_MDBLCLK}));
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.name);
+    parent.Clear();
+    Send(b.down, b.held, At(p));
+    EXPECT_EQ(GetCapture(), link.Handle());
+    Send(b.up, 0, At(p));
+    Send(b.doubleClick, b.held, At(p));
+    Send(b.up, 0, At(p));
+    std::vector<int> clicks;
+    for (int code : parent.Codes())
+      if (code == b.click || code == b.doubleClickCode) clicks.push_back(code);
+    EXPECT_EQ(clicks, (std::vector<int>{b.click, b.doubleClickCode}));
+    EXPECT_FALSE(link.State() & (CHyperLinkCtrl::kSuppressRelease | CHyperLinkCtrl::kButtonDown));
+    EXPECT_NE(GetCapture(), link.Handle());
+  }
   EXPECT_TRUE(opened.empty());
 }
 
