@@ -136,7 +136,7 @@ private:
 };
 
 bool ParseEndpoint(const std::string& text, bool isSource, Endpoint& endpoint, std::string& error) {
-  const std::string what = isSource ? "Quelle" : "Ziel";
+  const std::string what = isSource ? "Die Quelle" : "Das Ziel";
   auto take = [&](const char* prefix, Side side) {
     const std::size_t length = std::strlen(prefix);
     if (text.compare(0, length, prefix) != 0) return false;
@@ -145,11 +145,11 @@ bool ParseEndpoint(const std::string& text, bool isSource, Endpoint& endpoint, s
     return true;
   };
   if (!take("datev:", Side::Datev) && !take("db:", Side::Database)) {
-    error = "Die " + what + " muss mit \"datev:\" oder \"db:\" beginnen: ";
+    error = what + " muss mit \"datev:\" oder \"db:\" beginnen: ";
     return false;
   }
   if (endpoint.path.empty()) {
-    error = "Die " + what + " nennt keinen Pfad: ";
+    error = what + " nennt keinen Pfad: ";
     return false;
   }
   return true;
@@ -188,7 +188,10 @@ Options Parse(const std::vector<std::string>& args) {
     if (name == "--profil") slot = &options.profilePath;
     if (!slot) throw ParseFailure{"Unbekannte Option: ", name};
     if (!value) {
-      if (i + 1 >= args.size()) throw ParseFailure{"Der Option fehlt ihr Wert: ", name};
+      // A value never begins with "--": that is the next option, and this one lacks its value.
+      if (i + 1 >= args.size() || args[i + 1].compare(0, 2, "--") == 0) {
+        throw ParseFailure{"Der Option fehlt ihr Wert: ", name};
+      }
       value = args[++i];
     }
     if (*slot) throw ParseFailure{"Die Option ist mehrfach angegeben: ", name};
@@ -413,6 +416,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return kExitWrongCommand;
     }
   }
+
+  // One command is one run of the program: nothing of an earlier command in the same
+  // process counts.
+  evaluationPeriod = EvaluationPeriod{};
 
   IniFileProfile profile(options.profilePath.value_or(DefaultProfilePath()));
   if (auto failure = CheckOptionsAgainstPages(options, profile)) {

@@ -1,0 +1,397 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/temp_dir.h"
+
+namespace bw::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+// Texts as the terminal shows them: UTF-8 elsewhere, the system's Windows-1252 on Windows.
+std::string Terminal(const std::string& systemText) { return SystemToTerminal(systemText); }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::copy_file(fs::path(BW_SAMPLES_FOLDER) / "buchungen.csv", dir.Path() / "buchungen.csv");
+    fs::create_directories(dir.Path() / "kne");
+    for (const char* name : {"EV01", "ED00001"}) {
+      fs::copy_file(fs::path(BW_SAMPLES_FOLDER) / "kne" / name, dir.Path() / "kne" / name);
+    }
+    fs::create_directories(dir.Path() / "out");
+  }
+
+  // Runs the command with the test's own settings file unless the arguments name one.
+  Result Run(std::vector<std::string> args, bool ownProfile = true) {
+    if (ownProfile) {
+      args.push_back("--profil");
+      args.push_back(Profile());
+    }
+    std::ostringstream out, err;
+    const int status = bw::cli::Run(args, out, err);
+    return {status, out.str(), err.str()};
+  }
+  std::string Profile() const { return dir.File("BUCHWANDLER.INI"); }
+  std::string Path(const std::string& name) const { return dir.File(name); }
+  // Everything in the test folder, sub-folders included, with the contents.
+  std::vector<std::pair<std::string, std::string>> Snapshot() const {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+      files.emplace_back(entry.path().string(), entry.is_regular_file() ? ReadFile(entry.path()) : "<dir>");
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  // The settings the samples were written with.
+  static std::vector<std::string> SampleSettings() {
+    return {"--beraternummer", "1234567",     "--beratername",        "Muster", "--mandantennummer", "42",
+            "--dfv-kennzeichen", "MU",        "--datentraegernummer", "1",      "--abrechnungsnummer", "7"};
+  }
+
+  TempDir dir;
+};
+
+TEST_F(CommandLineTest, HelpExplainsEverythingInGerman) {
+  const Result result = Run({"--help"}, false);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  for (const char* part : {"Aufruf: buchwandler QUELLE ZIEL [Optionen]", "datev:PFAD", "db:DATEI", "datev:ORDNER",
+                           "--beraternummer", "--beratername", "--mandantennummer", "--dfv-kennzeichen",
+                           "--datentraegernummer", "--abrechnungsnummer", "--jahr", "--monat", "--quartal",
+                           "--von", "--bis", "--profil", "Rückgabewert"}) {
+    EXPECT_NE(result.out.find(Terminal(part)), std::string::npos) << part;
+  }
+  EXPECT_NE(result.out.find(DefaultProfilePath()), std::string::npos);
+  EXPECT_TRUE(Snapshot().size() == 5u) << "help writes nothing";
+}
+
+struct WrongCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string message;  // system text, as printed on one line
+};
+
+TEST_F(CommandLineTest, WrongCommandLinesExitWithTwoAndWriteNothing) {
+  const std::string csv = "db:" + Path("buchungen.csv");
+  const std::string out = "datev:" + Path("out");
+  const std::vector<WrongCase> cases = {
+      {"nothing", {}, "Es fehlen QUELLE und ZIEL (Hilfe mit --help)."},
+      {"source_only", {csv}, "Es fehlen QUELLE und ZIEL (Hilfe mit --help)."},
+      {"three", {csv, out, "drei"}, "Zu viele Argumente: drei"},
+      {"bad_source", {"csv:x", out}, "Die Quelle muss mit \"datev:\" oder \"db:\" beginnen: csv:x"},
+      {"bad_target", {csv, "ordner"}, "Das Ziel muss mit \"datev:\" oder \"db:\" beginnen: ordner"},
+      {"empty_source", {"datev:", out}, "Die Quelle nennt keinen Pfad: datev:"},
+      {"empty_target", {csv, "db:"}, "Das Ziel nennt keinen Pfad: db:"},
+      {"unknown_option", {csv, out, "--jahre", "2006"}, "Unbekannte Option: --jahre"},
+      {"missing_value", {csv, out, "--jahr"}, "Der Option fehlt ihr Wert: --jahr"},
+      {"twice", {csv, out, "--jahr", "2006", "--jahr=2007"}, "Die Option ist mehrfach angegeben: --jahr"},
+      {"month_13", {csv, out, "--monat", "13"}, "--monat erwartet eine Zahl von 1 bis 12."},
+      {"month_text", {csv, out, "--monat", "März"}, "--monat erwartet eine Zahl von 1 bis 12."},
+      {"quarter_0", {csv, out, "--quartal", "0"}, "--quartal erwartet eine Zahl von 1 bis 4."},
+      {"month_and_quarter", {csv, out, "--monat", "1", "--quartal", "1"}, "--monat und --quartal schließen einander aus."},
+      {"from_alone", {csv, out, "--von", "1.1.2006"}, "--von und --bis gehören zusammen."},
+      {"range_and_year", {csv, out, "--von", "1.1.2006", "--bis", "2.1.2006", "--jahr", "2006"},
+       "--von und --bis schließen --jahr, --monat und --quartal aus."},
+      {"from_two_parts", {csv, out, "--von", "1.2", "--bis", "1.3.2006"}, "Ungültiges Jahr von...!"},
+      {"to_empty", {csv, out, "--von", "1.2.2006", "--bis", ""}, "Ungültiges Jahr bis...!"},
+      {"advisor_0", {csv, out, "--beraternummer", "0"}, "Geben Sie bitte eine ganze Zahl zwischen 1 und 9999999 ein."},
+      {"advisor_negative", {csv, out, "--beraternummer", "-5"}, "Geben Sie bitte eine positive ganze Zahl ein."},
+      {"client_text", {csv, out, "--mandantennummer", "42a"}, "Geben Sie bitte eine positive ganze Zahl ein."},
+      {"client_large", {csv, out, "--mandantennummer=100000"}, "Geben Sie bitte eine ganze Zahl zwischen 1 und 99999 ein."},
+      {"name_10", {csv, out, "--beratername", "Zehnzeichn"}, "Geben Sie bitte nicht mehr als 9 Zeichen ein."},
+      {"dfv_3", {csv, out, "--dfv-kennzeichen", "ABC"}, "Geben Sie bitte nicht mehr als 2 Zeichen ein."},
+      {"carrier_1000", {csv, out, "--datentraegernummer", "1000"}, "Geben Sie bitte eine ganze Zahl zwischen 1 und 999 ein."},
+      {"accounting_10000", {csv, out, "--abrechnungsnummer", "10000"},
+       "Geben Sie bitte eine ganze Zahl zwischen 1 und 9999 ein."},
+      {"first_wrong_field_only", {csv, out, "--abrechnungsnummer", "0", "--beraternummer", "x"},
+       "Geben Sie bitte eine positive ganze Zahl ein."},
+      {"options_for_db_target", {csv, "db:" + Path("x.csv"), "--jahr", "2006"},
+       "DATEV-Einstellungen und Auswertungszeitraum gelten nur für ein DATEV-Ziel (datev:ORDNER)."},
+      {"missing_target_folder", {csv, "datev:" + Path("fehlt")}, "Der Zielordner existiert nicht: " + Path("fehlt")},
+  };
+  const auto before = Snapshot();
+  for (const WrongCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) args.push_back(Terminal(arg));  // typed in the terminal's encoding
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, Terminal(c.message) + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+#ifndef _WIN32
+TEST_F(CommandLineTest, TextThatWindows1252CannotHoldIsRefused) {
+  const Result result =
+      Run({"db:" + Path("buchungen.csv"), "datev:" + Path("out"), "--beratername", "\xE6\x97\xA5\xE6\x9C\xAC"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, Terminal("Der Wert lässt sich nicht in Windows-1252 schreiben: ") +
+                            "--beratername \xE6\x97\xA5\xE6\x9C\xAC\n");
+}
+#endif
+
+TEST_F(CommandLineTest, DatabaseToDatevWritesTheSampleFilesByteForByte) {
+  std::vector<std::string> args = {"db:" + Path("buchungen.csv"), "datev:" + Path("out"), "--jahr", "2006"};
+  for (const std::string& arg : SampleSettings()) args.push_back(arg);
+  const Result result = Run(args);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.List("out"), (std::vector<std::string>{"ED00001", "EV01"})) << "no temporary file is left";
+  EXPECT_EQ(ReadFile(dir.Path() / "out" / "EV01"), ReadFile(dir.Path() / "kne" / "EV01"));
+  EXPECT_EQ(ReadFile(dir.Path() / "out" / "ED00001"), ReadFile(dir.Path() / "kne" / "ED00001"));
+}
+
+TEST_F(CommandLineTest, OptionTextsAreWrittenAsWindows1252AndStored) {
+  const Result result = Run({"db:" + Path("buchungen.csv"), "datev:" + Path("out"), "--jahr", "2006",
+                             "--beratername", Terminal("Müller"), "--dfv-kennzeichen", Terminal("Ö")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string control = ReadFile(dir.Path() / "out" / "EV01");
+  ASSERT_EQ(control.size(), 256u);
+  EXPECT_EQ(control.substr(13, 9), "M\xFC" "ller   ");
+  EXPECT_EQ(control.substr(136, 2), "\xD6 ");
+  const std::string profile = ReadFile(Profile());
+  EXPECT_NE(profile.find("BERATERNAME=M\xFC" "ller"), std::string::npos);
+  EXPECT_NE(profile.find("NAMENSK\xDCRZEL=\xD6"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, StoredSettingsAreTheDefaultsOfTheNextRun) {
+  std::vector<std::string> args = {"db:" + Path("buchungen.csv"), "datev:" + Path("out"), "--jahr", "2006"};
+  for (const std::string& arg : SampleSettings()) args.push_back(arg);
+  ASSERT_EQ(Run(args).status, 0);
+  fs::remove_all(dir.Path() / "out");
+  fs::create_directories(dir.Path() / "out");
+  // Without settings options the values stored by the first export come back.
+  const Result result = Run({"db:" + Path("buchungen.csv"), "datev:" + Path("out"), "--jahr", "2006"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir.Path() / "out" / "EV01"), ReadFile(dir.Path() / "kne" / "EV01"));
+}
+
+TEST_F(CommandLineTest, PeriodOptionsSelectTheBookings) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> period;
+    std::string start, end;  // DDMMYY of the file record
+    int bookings;
+  };
+  const std::vector<Case> cases = {
+      {"month_march", {"--jahr", "2006", "--monat", "3"}, "010106", "310306", 2},
+      {"quarter_1", {"--jahr", "2006", "--quartal", "1"}, "010106", "310306", 4},
+      {"quarter_2", {"--jahr", "2006", "--quartal", "2"}, "010406", "300606", 1},
+      {"range", {"--von", "1.1.2006", "--bis", "15.1.2006"}, "010106", "150106", 2},
+      {"year", {"--jahr", "2006"}, "010106", "311206", 5},
+      {"no_period_option", {}, "010106", "311206", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.Path() / "out");
+    fs::create_directories(dir.Path() / "out");
+    std::vector<std::string> args = {"db:" + Path("buchungen.csv"), "datev:" + Path("out")};
+    args.insert(args.end(), c.period.begin(), c.period.end());
+    const Result result = Run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string control = ReadFile(dir.Path() / "out" / "EV01");
+    EXPECT_EQ(control.substr(160, 6), c.start);
+    EXPECT_EQ(control.substr(166, 6), c.end);
+    // Read back: as many bookings as the period holds.
+    const Result back = Run({"datev:" + Path("out"), "db:" + Path("back.csv")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    const std::string csv = ReadFile(dir.Path() / "back.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), c.bookings + 1);
+  }
+}
+
+TEST_F(CommandLineTest, DatevToDatabaseReadsTheSample) {
+  for (const std::string& source : {Path("kne"), Path("kne/EV01")}) {
+    SCOPED_TRACE(source);
+    const Result result = Run({"datev:" + source, "db:" + Path("back.csv")});
+    EXPECT_EQ(result.err, "");
+    ASSERT_EQ(result.status, 0);
+    const std::string csv = ReadFile(dir.Path() / "back.csv");
+    // The KNE record knows neither the second document number nor cost centres, writes
+    // amounts without sign (a negative booking swaps its accounts) and cleans texts.
+    for (const char* line : {"02.01.2006;R-1/06;;1190.00;1200;8400;3;Beratung Januar;EUR;;\r\n",
+                             "15.01.2006;B17;;45.80;1000;4930;;Bueromaterial;EUR;;\r\n",
+                             "30.06.2006;K-55;;800.00;4210;1200;;Miete fuer Juni 2006 Buero;EUR;;\r\n"}) {
+      EXPECT_NE(csv.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6);
+  }
+}
+
+// A negative booking comes back with its amount as a magnitude and its accounts exchanged,
+// the same booking written the other way round; after that the files stay as they are.
+TEST_F(CommandLineTest, DatevToDatevKeepsTheBookings) {
+  auto convert = [&](const std::string& from, const std::string& to) {
+    fs::create_directories(dir.Path() / to);
+    std::vector<std::string> args = {"datev:" + Path(from), "datev:" + Path(to), "--jahr", "2006"};
+    for (const std::string& arg : SampleSettings()) args.push_back(arg);
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+  };
+  auto table = [&](const std::string& from) {
+    const Result result = Run({"datev:" + Path(from), "db:" + Path(from + ".csv")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    return ReadFile(dir.Path() / (from + ".csv"));
+  };
+  convert("kne", "once");
+  convert("once", "twice");
+  EXPECT_EQ(table("once"), table("kne"));
+  EXPECT_EQ(ReadFile(dir.Path() / "twice" / "EV01"), ReadFile(dir.Path() / "once" / "EV01"));
+  EXPECT_EQ(ReadFile(dir.Path() / "twice" / "ED00001"), ReadFile(dir.Path() / "once" / "ED00001"));
+  const std::string data = ReadFile(dir.Path() / "once" / "ED00001");
+  EXPECT_NE(data.find("+4580a4930\xBD" "B17\x1C" "d1501e1000"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, DatevFolderCanBeBothSourceAndTarget) {
+  std::vector<std::string> args = {"datev:" + Path("kne"), "datev:" + Path("out"), "--jahr", "2006"};
+  for (const std::string& arg : SampleSettings()) args.push_back(arg);
+  ASSERT_EQ(Run(args).status, 0);
+  args[1] = "datev:" + Path("kne");
+  const Result result = Run(args);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir.Path() / "kne" / "ED00001"), ReadFile(dir.Path() / "out" / "ED00001"));
+  EXPECT_EQ(ReadFile(dir.Path() / "kne" / "EV01"), ReadFile(dir.Path() / "out" / "EV01"));
+  EXPECT_EQ(dir.List("kne"), (std::vector<std::string>{"ED00001", "EV01"}));
+}
+
+TEST_F(CommandLineTest, DatabaseToDatabaseKeepsEveryValue) {
+  const Result result = Run({"db:" + Path("buchungen.csv"), "db:" + Path("copy.csv")});
+  EXPECT_EQ(result.err, "");
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(ReadFile(dir.Path() / "copy.csv"), ReadFile(dir.Path() / "buchungen.csv"));
+}
+
+struct StopCase {
+  const char* name;
+  std::function<void(TempDir&)> prepare;  // spoils the sample in the test folder
+  std::string source;                     // relative to the test folder
+  std::string target;
+  std::vector<std::string> messages;      // system texts, one line each; empty: only the status is checked
+  std::vector<std::string> options = {};
+};
+
+// The sample data file cut to its header and version records, filled to one block.
+std::string HeaderOnly(const std::string& dataFile) {
+  std::string bytes = dataFile.substr(0, 93);
+  bytes.resize(256, '\0');
+  return bytes;
+}
+
+TEST_F(CommandLineTest, BadInputStopsWithItsMessageAndWritesNothing) {
+  auto resize = [](const char* name, std::size_t length) {
+    return [=](TempDir& d) {
+      std::string bytes = d.Read(name);
+      bytes.resize(length, '\0');
+      d.Write(name, bytes);
+    };
+  };
+  auto nothing = [](TempDir&) {};
+  const std::vector<StopCase> cases = {
+      {"no_control_file", nothing, "datev:missing", "datev:out",
+       {"Die Verwaltungsdatei konnte nicht geöffnet werden."}},
+      {"short_control_file", resize("kne/EV01", 100), "datev:kne", "db:x.csv", {"Ungültiges Dateiformat."}},
+      {"long_control_file", resize("kne/EV01", 257), "datev:kne", "datev:out", {"Ungültiges Dateiformat."}},
+      {"no_data_file", [](TempDir& d) { fs::remove(d.Path() / "kne" / "ED00001"); }, "datev:kne", "db:x.csv",
+       {"Die Buchungsdatendatei wurde nicht gefunden."}},
+      {"data_file_300", resize("kne/ED00001", 300), "datev:kne", "db:x.csv", {"Ungültiges Dateiformat."}},
+      {"data_file_empty", resize("kne/ED00001", 0), "datev:kne", "datev:out", {"Ungültiges Dateiformat."}},
+      {"no_bookings_to_datev", [](TempDir& d) { d.Write("kne/ED00001", HeaderOnly(d.Read("kne/ED00001"))); },
+       "datev:kne", "datev:out",
+       {"Es wurden keine Buchungen gefunden.", "In dem augewählten Bereich existieren keine Buchungen."}},
+      {"missing_table", nothing, "db:fehlt.csv", "datev:out", {"Fehler beim Import."}},
+      {"bad_amount",
+       [](TempDir& d) { d.Write("buchungen.csv", "Datum;Betrag\r\n03.03.2006;1,00\r\n03.03.2006;12,x\r\n"); },
+       "db:buchungen.csv", "db:x.csv", {"Fehler beim Import."}},
+      {"table_into_missing_folder", nothing, "db:buchungen.csv", "db:fehlt/x.csv", {}},
+      {"year_without_bookings", nothing, "db:buchungen.csv", "datev:out",
+       {"In dem augewählten Bereich existieren keine Buchungen."}, {"--jahr", "2005"}},
+      {"bookings_of_two_years", [](TempDir& d) {
+         d.Write("buchungen.csv", d.Read("buchungen.csv") + "02.01.2007;;;1.00;1200;8400;;;EUR;;\r\n");
+       }, "db:buchungen.csv", "datev:out", {}},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir local;
+    fs::copy(dir.Path(), local.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    c.prepare(local);
+    // Earlier output stays as it was.
+    local.Write("out/EV01", "alt");
+    local.Write("out/ED00001", "alt");
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& entry : fs::recursive_directory_iterator(local.Path()))
+      if (entry.is_regular_file()) before.emplace_back(entry.path().string(), ReadFile(entry.path()));
+    std::sort(before.begin(), before.end());
+
+    auto local_path = [&](const std::string& side) {
+      const std::size_t colon = side.find(':');
+      return side.substr(0, colon + 1) + local.File(side.substr(colon + 1));
+    };
+    std::vector<std::string> args = {local_path(c.source), local_path(c.target), "--profil",
+                                     local.File("BUCHWANDLER.INI")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(bw::cli::Run(args, out, err), 1) << err.str();
+    std::istringstream lines(err.str());
+    std::vector<std::string> printed;
+    for (std::string line; std::getline(lines, line);) printed.push_back(line);
+    ASSERT_GE(printed.size(), c.messages.size());
+    EXPECT_FALSE(printed.empty()) << "a stopped run says why";
+    for (std::size_t i = 0; i < c.messages.size(); ++i) EXPECT_EQ(printed[i], Terminal(c.messages[i]));
+
+    std::vector<std::pair<std::string, std::string>> after;
+    for (const auto& entry : fs::recursive_directory_iterator(local.Path())) {
+      if (!entry.is_regular_file()) continue;
+      if (entry.path().filename() == "BUCHWANDLER.INI") continue;  // the choices are stored
+      after.emplace_back(entry.path().string(), ReadFile(entry.path()));
+    }
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST_F(CommandLineTest, LibraryRefusalNamesLineAndColumn) {
+  dir.Write("buchungen.csv", "Datum;Betrag\r\n03.03.2006;1,00\r\n03.03.2006;12,x\r\n");
+  const Result result = Run({"db:" + Path("buchungen.csv"), "db:" + Path("x.csv")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err.rfind(Terminal("Fehler beim Import.\n"), 0), 0u) << result.err;
+  EXPECT_NE(result.err.find("3"), std::string::npos);
+  EXPECT_NE(result.err.find("12,x"), std::string::npos) << result.err;
+}
+
+TEST_F(CommandLineTest, EmptyDatevInputStillWritesAnEmptyTable) {
+  dir.Write("kne/ED00001", HeaderOnly(dir.Read("kne/ED00001")));
+  const Result result = Run({"datev:" + Path("kne"), "db:" + Path("leer.csv")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, Terminal("Es wurden keine Buchungen gefunden.\n"));
+  const std::string csv = ReadFile(dir.Path() / "leer.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1) << "only the header line";
+}
+
+}  // namespace
+}  // namespace bw::cli
