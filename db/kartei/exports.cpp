@@ -269,8 +269,8 @@ KARTEI_EXPORT int32_t KARTEI_GetCategoryChildList(KARTEI_DB db, int32_t parent, 
   return 1;
 }
 
+// Giving a list back cannot fail, so it keeps the error of the call that made (or refused) it.
 KARTEI_EXPORT int32_t KARTEI_GetCategoryDeleteChildList(KARTEI_RECORD* list) {
-  lastError.clear();
   delete[] list;
   return 1;
 }

@@ -1,0 +1,240 @@
+#include "db/kartei/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/booking_schema.h"
+#include "db/kartei/database.h"
+
+namespace kartei {
+namespace {
+
+// The booking table as the program creates it.
+Database MakeBookingDatabase() {
+  Database db;
+  std::string error;
+  for (int32_t i = 0; i < bw::kBookingFieldCount; ++i) {
+    const FieldDescriptor descriptor = bw::MakeFieldDescriptor(i);
+    Field field{descriptor.name, descriptor.title,
+                descriptor.type == bw::kFieldDate     ? FieldType::Date
+                : descriptor.type == bw::kFieldNumber ? FieldType::Number
+                                                      : FieldType::Text,
+                descriptor.decimals};
+    EXPECT_TRUE(db.AddField(field, i, error)) << error;
+  }
+  return db;
+}
+
+std::vector<ImportColumn> AllColumns(const Database& db) {
+  std::vector<ImportColumn> columns;
+  for (size_t i = 0; i < db.fields().size(); ++i) columns.push_back({db.fields()[i].name, static_cast<int>(i)});
+  return columns;
+}
+
+const std::string kHeader =
+    "Datum;Belegnummer;Belegnummer2;Betrag;Soll-Konto;Haben-Konto;DATEV-Schlüssel;Buchungstext;Währung;"
+    "Kostenstelle1;Kostenstelle2\r\n";
+
+TEST(KarteiCsv, ValuesAreQuotedOnlyWhenTheyNeedIt) {
+  const struct {
+    const char* value;
+    const char* written;
+  } cases[] = {
+      {"", ""},
+      {"Miete", "Miete"},
+      {"Währung ÄÖÜß", "Währung ÄÖÜß"},
+      {"a;b", "\"a;b\""},
+      {"sagt \"ja\"", "\"sagt \"\"ja\"\"\""},
+      {"\"", "\"\"\"\""},
+      {"zwei\r\nZeilen", "\"zwei\r\nZeilen\""},
+      {"nur\nLF", "\"nur\nLF\""},
+      {"nur\rCR", "\"nur\rCR\""},
+      {" vorn", "\" vorn\""},
+      {"hinten ", "\"hinten \""},
+      {"\ttab", "\"\ttab\""},
+      {"in der Mitte", "in der Mitte"},
+      {"a,b", "a,b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(CsvValue(c.value), c.written);
+  }
+}
+
+TEST(KarteiCsv, ExportWritesHeaderAndRecordsAsAddedWithCrLf) {
+  Database db = MakeBookingDatabase();
+  const RecordId later = db.AddRecord();
+  db.SetValue(0, later, "3.03.2006");
+  db.SetValue(3, later, "1234.50");
+  db.SetValue(7, later, "Miete; März");
+  const RecordId earlier = db.AddRecord();
+  db.SetValue(0, earlier, "1.1.2006");
+  db.listOrder = ListOrder::Journal;  // the export ignores the list order
+  EXPECT_EQ(WriteCsv(db), kHeader + "3.03.2006;;;1234.50;;;;\"Miete; März\";;;\r\n" + "1.1.2006;;;;;;;;;;\r\n");
+  (void)earlier;
+}
+
+TEST(KarteiCsv, AwkwardValuesSurviveTheRoundTrip) {
+  Database db = MakeBookingDatabase();
+  const std::vector<std::vector<std::string>> records = {
+      {"3.3.2006", "R17", "", "1234.50", "1200", "8400", "9", "Miete", "EUR", "", ""},
+      {"31.12.2006", "\"quoted\"", "a;b;c", "0.05", "0", "-1", "", " blanks at both ends ", "Währung",
+       "Schlüssel ÄÖÜäöüß€", "line\r\nbreak"},
+      {"", "", "", "", "", "", "", "", "", "", "x"},
+      {"29.2.2004", ";", "\"", "-3.50", "12345678", "99", "1", "LF\nonly", "CR\ronly", "\t", "trailing;"},
+  };
+  for (const auto& values : records) {
+    const RecordId id = db.AddRecord();
+    for (size_t f = 0; f < values.size(); ++f) db.SetValue(static_cast<int>(f), id, values[f]);
+  }
+  const std::string file = WriteCsv(db);
+  std::vector<std::vector<std::string>> read;
+  std::string error;
+  ASSERT_TRUE(ReadCsv(file, db, AllColumns(db), read, error)) << error;
+  EXPECT_EQ(read, records);
+}
+
+TEST(KarteiCsv, ColumnsMatchByNameInAnyOrderMissingOnesStayEmpty) {
+  const Database db = MakeBookingDatabase();
+  const std::string file =
+      "Buchungstext;Datum;Betrag\r\n"
+      "Miete;3.3.2006;1.234,50\r\n"
+      "\r\n"
+      "Porto;4.3.2006\r\n"
+      ";;\r\n"
+      "Bank;5.3.2006;7\n";
+  std::vector<std::vector<std::string>> read;
+  std::string error;
+  ASSERT_TRUE(ReadCsv(file, db, AllColumns(db), read, error)) << error;
+  ASSERT_EQ(read.size(), 3u);  // empty lines and rows of empty values carry no booking
+  EXPECT_EQ(read[0], (std::vector<std::string>{"3.3.2006", "", "", "1234.50", "", "", "", "Miete", "", "", ""}));
+  EXPECT_EQ(read[1], (std::vector<std::string>{"4.3.2006", "", "", "", "", "", "", "Porto", "", "", ""}));
+  EXPECT_EQ(read[2], (std::vector<std::string>{"5.3.2006", "", "", "7.00", "", "", "", "Bank", "", "", ""}));
+}
+
+TEST(KarteiCsv, Utf8WithByteOrderMarkIsReadAsWindows1252) {
+  const Database db = MakeBookingDatabase();
+  const std::string file =
+      "\xEF\xBB\xBF"
+      "W\xC3\xA4hrung;Buchungstext;DATEV-Schl\xC3\xBCssel\r\n"
+      "\xE2\x82\xAC;Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x9E" "a\xE2\x80\x9C;9\r\n";
+  std::vector<std::vector<std::string>> read;
+  std::string error;
+  ASSERT_TRUE(ReadCsv(file, db, AllColumns(db), read, error)) << error;
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0][bw::kFieldWaehrung], "\x80");
+  EXPECT_EQ(read[0][bw::kFieldBuchungstext], "Gr\xFC\xDF" "e \x84" "a\x93");
+  EXPECT_EQ(read[0][bw::kFieldDatevSchluessel], "9");
+}
+
+TEST(KarteiCsv, WithoutByteOrderMarkBytesAreWindows1252) {
+  const Database db = MakeBookingDatabase();
+  std::vector<std::vector<std::string>> read;
+  std::string error;
+  ASSERT_TRUE(ReadCsv("Buchungstext\r\n\xC3\xA4\x80\r\n", db, AllColumns(db), read, error)) << error;
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0][bw::kFieldBuchungstext], "\xC3\xA4\x80");
+}
+
+struct RefusalCase {
+  const char* name;
+  std::string file;
+  const char* where;  // "Zeile L, Spalte C"
+  const char* why;    // a part of the reason
+};
+
+class KarteiCsvRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(KarteiCsvRefusal, NamesLineAndColumnAndReadsNothing) {
+  const Database db = MakeBookingDatabase();
+  std::vector<std::vector<std::string>> read = {{"unchanged"}};
+  std::string error;
+  EXPECT_FALSE(ReadCsv(GetParam().file, db, AllColumns(db), read, error));
+  EXPECT_EQ(read, (std::vector<std::vector<std::string>>{{"unchanged"}}));
+  EXPECT_EQ(error.rfind(GetParam().where, 0), 0u) << error;
+  EXPECT_NE(error.find(GetParam().why), std::string::npos) << error;
+}
+
+const RefusalCase kRefusals[] = {
+    {"UnknownColumn", "Datum;Konto;Betrag\r\n1.1.2006;1;2\r\n", "Zeile 1, Spalte 2", "„Konto“ ist unbekannt"},
+    {"ColumnNamesAreExact", "Datum;betrag\r\n", "Zeile 1, Spalte 2", "„betrag“ ist unbekannt"},
+    {"EmptyColumnName", "Datum;;Betrag\r\n", "Zeile 1, Spalte 2", "„“ ist unbekannt"},
+    {"DuplicateColumn", "Datum;Betrag;Datum\r\n", "Zeile 1, Spalte 3", "schon in Spalte 1"},
+    {"EmptyFile", "", "Zeile 1", "Spaltennamen"},
+    {"EmptyHeader", "\r\n1.1.2006\r\n", "Zeile 1", "Spaltennamen"},
+    {"MoreValuesThanHeader", "Datum;Betrag\r\n1.1.2006;5\r\n2.1.2006;5;x\r\n", "Zeile 3, Spalte 3",
+     "3 Werte, die Kopfzeile aber nur 2"},
+    {"UnterminatedQuote", "Datum;Buchungstext\r\n1.1.2006;ok\r\n2.1.2006;\"offen\r\n3.1.2006;x\r\n",
+     "Zeile 3, Spalte 2", "nicht geschlossen"},
+    {"TextAfterClosingQuote", "Buchungstext;Datum\r\n\"a\"b;1.1.2006\r\n", "Zeile 2, Spalte 1",
+     "schließenden Anführungszeichen"},
+    {"AmountNotANumber", "Datum;Betrag\r\n1.1.2006;12,5\r\n2.1.2006;zwölf\r\n", "Zeile 3, Spalte 2 („Betrag“)",
+     "„zwölf“ ist kein Betrag"},
+    {"AmountWithBadGrouping", "Betrag\r\n1.23,50\r\n", "Zeile 2, Spalte 1", "kein Betrag"},
+    {"AmountAmbiguousDot", "Betrag\r\n1.234\r\n", "Zeile 2, Spalte 1", "mehrdeutig"},
+    {"AmountTooManyDecimals", "Betrag\r\n1,234\r\n", "Zeile 2, Spalte 1", "Nachkommastellen"},
+    {"AmountTwoCommas", "Betrag\r\n1,2,3\r\n", "Zeile 2, Spalte 1", "kein Betrag"},
+    {"AccountWithDecimals", "Soll-Konto;Haben-Konto\r\n1200;8400,00\r\n", "Zeile 2, Spalte 2 („Haben-Konto“)",
+     "keine ganze Zahl"},
+    {"PostingKeyNotANumber", "DATEV-Schlüssel\r\nneun\r\n", "Zeile 2, Spalte 1", "keine ganze Zahl"},
+    {"DateNotARealDay", "Datum\r\n31.4.2006\r\n", "Zeile 2, Spalte 1 („Datum“)", "kein gültiges Datum"},
+    {"DateTwoDigitYear", "Datum\r\n1.4.06\r\n", "Zeile 2, Spalte 1", "kein gültiges Datum"},
+    {"DateOtherSeparator", "Datum\r\n1/4/2006\r\n", "Zeile 2, Spalte 1", "kein gültiges Datum"},
+    {"DateMissingParts", "Datum\r\n12..2006\r\n", "Zeile 2, Spalte 1", "kein gültiges Datum"},
+    {"LineCountsLineBreaksInQuotes", "Buchungstext;Betrag\r\n\"zwei\r\nZeilen\";1\r\n\"x\";x\r\n",
+     "Zeile 4, Spalte 2", "kein Betrag"},
+    {"Utf8NotWindows1252", "\xEF\xBB\xBF" "Datum;Buchungstext\r\n1.1.2006;\xE2\x86\x92\r\n", "Zeile 2, Spalte 2",
+     "Windows-1252"},
+    {"Utf8Broken", "\xEF\xBB\xBF" "Buchungstext\r\n\xC3\r\n", "Zeile 2, Spalte 1", "kein UTF-8"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, KarteiCsvRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST(KarteiCsv, AmountsAreStoredInTheSchemasForm) {
+  const struct {
+    const char* text;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"1234,50", "1234.50"},   {"1.234,50", "1234.50"},   {"1.234.567,5", "1234567.50"}, {"-3,5", "-3.50"},
+      {"+7", "7.00"},           {"0", "0.00"},             {"007,10", "7.10"},           {"-0,00", "0.00"},
+      {" 12,30 ", "12.30"},     {"1234.50", "1234.50"},    {"1234.5", "1234.50"},         {"0.05", "0.05"},
+      {"1.234.567", "1234567.00"}, {"12,500", "12.50"},    {"1,", nullptr},              {",5", nullptr},
+      {"1.234", nullptr},       {"12.345,6.7", nullptr},   {"1 234,50", nullptr},        {"EUR 5", nullptr},
+      {"--5", nullptr},         {"5-", nullptr},           {"1e3", nullptr},             {"12,345", nullptr},
+      {"1234.567", nullptr},    {"12.34.56", nullptr},     {"-", nullptr},               {".", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string reason;
+    const auto stored = NormalizeAmount(c.text, 2, reason);
+    ASSERT_EQ(stored.has_value(), c.stored != nullptr) << (stored ? *stored : reason);
+    if (stored) EXPECT_EQ(*stored, c.stored);
+    else EXPECT_FALSE(reason.empty());
+  }
+}
+
+TEST(KarteiCsv, WholeNumbersAndDates) {
+  EXPECT_TRUE(IsWholeNumber("1200"));
+  EXPECT_TRUE(IsWholeNumber(" 0 "));
+  EXPECT_TRUE(IsWholeNumber("-1"));
+  EXPECT_FALSE(IsWholeNumber("1.200"));
+  EXPECT_FALSE(IsWholeNumber("12a"));
+  EXPECT_FALSE(IsWholeNumber("-"));
+  EXPECT_FALSE(IsWholeNumber(""));
+  EXPECT_TRUE(IsRealDate("3.3.2006"));
+  EXPECT_TRUE(IsRealDate("03.03.2006"));
+  EXPECT_TRUE(IsRealDate(" 29.2.2004 "));
+  EXPECT_FALSE(IsRealDate("29.2.2006"));
+  EXPECT_FALSE(IsRealDate("0.1.2006"));
+  EXPECT_FALSE(IsRealDate("1.13.2006"));
+  EXPECT_FALSE(IsRealDate("001.1.2006"));
+  EXPECT_FALSE(IsRealDate("1.1.2006.1"));
+  EXPECT_FALSE(IsRealDate("1.1.20061"));
+  EXPECT_FALSE(IsRealDate("1.1."));
+}
+
+}  // namespace
+}  // namespace kartei
