@@ -1,0 +1,169 @@
+// The export run on the real database library: its selection, its journal order and a
+// round trip through the import run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/conversion.h"
+#include "db/booking_schema.h"
+#include "db/database_library.h"
+#include "kne/booking_decoder.h"
+#include "kne/datev_export_run.h"
+#include "testing/memory_profile.h"
+#include "testing/scripted_user.h"
+#include "testing/temp_dir.h"
+
+namespace bw {
+namespace {
+
+using testing::ExportSheetAnswer;
+using testing::MemoryProfile;
+using testing::ScriptedUser;
+using testing::TempDir;
+
+using Values = std::vector<std::string>;  // the eleven fields of a booking
+
+// Binds the real library into the process-wide binding for one test and puts the previous
+// binding back afterwards, so other tests still see the library unbound.
+class ExportWithLibrary : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (int i = 0; i < kKarteiFunctionCount; ++i) savedSlots_[i] = databaseLibrary.slots[i];
+    savedLoaded_ = databaseLibrary.loaded;
+    savedDatabase_ = workingDatabase;
+    library_.Load();
+    ASSERT_EQ(library_.loaded, 1) << "the database library was not found beside the test program";
+    for (int i = 0; i < kKarteiFunctionCount; ++i) databaseLibrary.slots[i] = library_.slots[i];
+    databaseLibrary.loaded = 1;
+    ASSERT_NE(CreateWorkingDatabase(library_), nullptr);
+    evaluationPeriod = EvaluationPeriod{};
+    exportFolder.clear();
+  }
+
+  void TearDown() override {
+    for (int i = 0; i < kKarteiFunctionCount; ++i) databaseLibrary.slots[i] = savedSlots_[i];
+    databaseLibrary.loaded = savedLoaded_;
+    workingDatabase = savedDatabase_;
+  }
+
+  void Add(const Values& values) {
+    const KARTEI_RECORD record = library_.fn.KARTEI_AddRecord(workingDatabase, -2, 0, 0, 0, -1, 1, 0);
+    for (std::size_t field = 0; field < values.size(); ++field) {
+      library_.SetData(workingDatabase, static_cast<int32_t>(field), values[field].c_str(), record, 0, 0, 0);
+    }
+  }
+
+  std::vector<Values> All() {
+    int32_t count = 0;
+    KARTEI_RECORD* list = nullptr;
+    std::vector<Values> all;
+    if (library_.fn.KARTEI_GetCategoryChildList(workingDatabase, -2, 0, 0, 1, 0, &count, &list, 2, "", 0)) {
+      for (int32_t i = 0; i < count; ++i) {
+        Values values;
+        for (int32_t field = 0; field < kBookingFieldCount; ++field) {
+          const char* text = library_.GetData(workingDatabase, field, list[i], field == 0 ? 0 : 1, 0);
+          values.push_back(text ? text : "");
+        }
+        all.push_back(values);
+      }
+    }
+    library_.fn.KARTEI_GetCategoryDeleteChildList(list);
+    return all;
+  }
+
+  RunOutcome Export(ExportSheetAnswer answer = {}, const char* message = nullptr) {
+    user.ExpectExportSheet(std::move(answer)).ExpectFolder(dir.Folder());
+    if (message) user.ExpectMessage(message);
+    ConversionContext context{user, profile, '.', 2006};
+    return RunDatevExport(context);
+  }
+
+  TempDir dir;
+  MemoryProfile profile;
+  ScriptedUser user;
+
+private:
+  DatabaseLibrary library_;
+  void* savedSlots_[kKarteiFunctionCount] = {};
+  int32_t savedLoaded_ = 0;
+  KARTEI_DB savedDatabase_ = nullptr;
+};
+
+// One block: the header and version records of the file as written, then these units, then 0x00.
+std::string Block(const std::string& units, const std::string& written) {
+  std::string block = written.substr(0, 93) + units;
+  block.resize(256, '\0');
+  return block;
+}
+
+ExportSheetAnswer Month(int index, const char* year) {
+  ExportSheetAnswer answer;
+  answer.showPeriodPage = true;
+  answer.editPeriod = [index, year](PeriodControls& c) {
+    c.radio = 0;
+    c.monthIndex = index;
+    c.yearEdit = year;
+  };
+  return answer;
+}
+
+TEST_F(ExportWithLibrary, TheMonthsBookingsInJournalOrder) {
+  Add({"15.03.2006", "B", "", "2.00", "1200", "8400", "", "zweite", "EUR", "", ""});
+  Add({"10.04.2006", "C", "", "3.00", "1200", "8400", "", "April", "EUR", "", ""});
+  Add({"2.3.2006", "A", "", "1.00", "1200", "8400", "", "erste", "EUR", "", ""});
+  Add({"31.03.2005", "D", "", "4.00", "1200", "8400", "", "Vorjahr", "EUR", "", ""});
+  ASSERT_EQ(Export(Month(2, "2006")), RunOutcome::Written);
+  const std::string data = dir.Read("ED00001");
+  EXPECT_EQ(data.substr(26, 14), "06010106310306");
+  EXPECT_EQ(data, Block("+100a8400\xBD" "A\x1C" "d0203e1200\x1E" "erste\x1C\xB3" "EUR\x1Cy"
+                         "+200a8400\xBD" "B\x1C" "d1503e1200\x1E" "zweite\x1C\xB3" "EUR\x1Cy"
+                         "x300yz",
+                         data));
+}
+
+TEST_F(ExportWithLibrary, TheDateRangeAsTypedSelectsItsDays) {
+  Add({"31.01.2006", "", "", "1.00", "1", "2", "", "", "", "", ""});
+  Add({"01.02.2006", "", "", "2.00", "1", "2", "", "", "", "", ""});
+  Add({"15.03.2006", "", "", "3.00", "1", "2", "", "", "", "", ""});
+  Add({"16.03.2006", "", "", "4.00", "1", "2", "", "", "", "", ""});
+  ExportSheetAnswer answer;
+  answer.showPeriodPage = true;
+  answer.editPeriod = [](PeriodControls& c) {
+    c.radio = 3;
+    c.fromEdit = " 1.2.2006";
+    c.toEdit = "15.3.2006 ";
+  };
+  ASSERT_EQ(Export(answer), RunOutcome::Written);
+  const std::string data = dir.Read("ED00001");
+  EXPECT_EQ(data.substr(26, 14), "06010206150306");
+  EXPECT_EQ(data, Block("+200a2d0102e1\xB3" "EUR\x1Cy" "+300a2d1503e1\xB3" "EUR\x1Cy" "x500yz", data));
+}
+
+TEST_F(ExportWithLibrary, AnEmptyDatabaseHasNoBookingsToExport) {
+  EXPECT_EQ(Export({}, "In dem augewählten Bereich existieren keine Buchungen."), RunOutcome::Failed);
+  EXPECT_EQ(evaluationPeriod.yearText, "");  // nothing to take the year from
+  EXPECT_TRUE(dir.List().empty());
+}
+
+TEST_F(ExportWithLibrary, ExportedFilesImportAsTheSameBookings) {
+  Add({"03.03.2006", "R-17/06", "X", "100.00", "1200", "8400", "9", "Büromaterial", "EUR", "K1", "K2"});
+  Add({"17.11.2006", "0", "", "-12.50", "1000", "4400", "", "Gutschrift Nr. 5", "USD", "", ""});
+  Add({"31.12.2006", "", "", "0.00", "1", "2", "", "", "", "", ""});
+  ASSERT_EQ(Export(), RunOutcome::Written);
+  ASSERT_EQ(dir.Read("EV01").substr(154, 18), "060000010106311206");
+
+  user.ExpectControlFile(dir.File("EV01"));
+  ConversionContext context{user, profile, '.', 2006};
+  ASSERT_TRUE(RunDatevImport(context));
+  // The texts come back cleaned, the currency as EUR, a negative amount with its accounts
+  // exchanged; what the files do not carry (second document number, cost centres) is empty.
+  EXPECT_EQ(All(), (std::vector<Values>{
+                       {"03.03.2006", "R-17/06", "", "100.00", "1200", "8400", "9", "Bueromaterial", "EUR", "", ""},
+                       {"17.11.2006", "", "", "12.50", "4400", "1000", "", "Gutschrift Nr 5", "EUR", "", ""},
+                       {"31.12.2006", "", "", "0.00", "1", "2", "", "", "EUR", "", ""},
+                   }));
+}
+
+}  // namespace
+}  // namespace bw
