@@ -1,0 +1,31 @@
+#pragma once
+// The conversion runs' questions answered with the program's real windows: framework message
+// boxes, the open-file dialog, the folder browser and the export sheet, all owned by the main
+// dialog and all passing the modal seam.
+#include <windows.h>
+
+#include "app/profile.h"
+#include "app/user_interface.h"
+
+namespace bw {
+
+class WinUserInterface : public UserInterface {
+public:
+  WinUserInterface(HWND owner, Profile& profile);
+
+  void ShowMessage(const std::string& text, MessageIcon icon, const std::string& caption = {}) override;
+  bool ChooseControlFile(std::string& path) override;
+  bool ChooseFolder(std::string& folder, const std::string& title) override;
+  // "Einstellungen zum DATEV-Export" with the settings page and the period page, opening on
+  // the settings page; true when it was closed with OK.
+  bool RunExportSheet(ExportSheet& sheet) override;
+
+  HWND Owner() const { return owner_; }
+  Profile& SettingsFile() { return profile_; }
+
+private:
+  HWND owner_;
+  Profile& profile_;
+};
+
+}  // namespace bw
