@@ -57,6 +57,21 @@ int32_t Fail(std::string text) {
   return 0;
 }
 
+// Runs the body of an exported function; no exception crosses into the caller, which may
+// not be C++ at all. A failure of memory is reported like any other failure.
+template <typename Result, typename Body>
+Result Guarded(Result failure, Body body) {
+  try {
+    lastError.clear();
+    return body();
+  } catch (const std::bad_alloc&) {
+    lastError = "Für die Datenbank ist nicht genug Speicher frei.";
+  } catch (...) {
+    lastError = "Unerwarteter Fehler in der Datenbank.";
+  }
+  return failure;
+}
+
 // The database behind a handle, or null (with the error set) for anything this library did
 // not hand out.
 Database* Lookup(KARTEI_DB db) {
@@ -118,155 +133,167 @@ int32_t FailShown(const FileChoice& choice, std::string text) {
 extern "C" {
 
 KARTEI_EXPORT int32_t KARTEI_SetApplicationName(const char* name) {
-  lastError.clear();
-  ApplicationName() = name != nullptr ? name : "";
-  return 1;
+  return Guarded(0, [&]() -> int32_t {
+    ApplicationName() = name != nullptr ? name : "";
+    return 1;
+  });
 }
 
 KARTEI_EXPORT int32_t KARTEI_SetPathMapper(KARTEI_PathMapper mapper, void* context) {
-  lastError.clear();
-  Mapper() = PathMapper{mapper, mapper != nullptr ? context : nullptr};
-  return 1;
+  return Guarded(0, [&]() -> int32_t {
+    Mapper() = PathMapper{mapper, mapper != nullptr ? context : nullptr};
+    return 1;
+  });
 }
 
 KARTEI_EXPORT KARTEI_DB KARTEI_OpenDB(const char* file, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
                                       int32_t) {
-  lastError.clear();
-  if (file != nullptr && *file != '\0') {
-    Fail("Datenbanken in Dateien werden nicht unterstützt; nur eine Datenbank im Speicher kann geöffnet werden.");
-    return nullptr;
-  }
-  auto db = std::make_unique<Database>();
-  KARTEI_DB handle = db.get();
-  OpenDatabases().push_back(std::move(db));
-  return handle;
+  return Guarded(KARTEI_DB{}, [&]() -> KARTEI_DB {
+    if (file != nullptr && *file != '\0') {
+      Fail("Datenbanken in Dateien werden nicht unterstützt; nur eine Datenbank im Speicher kann geöffnet werden.");
+      return nullptr;
+    }
+    auto db = std::make_unique<Database>();
+    KARTEI_DB handle = db.get();
+    OpenDatabases().push_back(std::move(db));
+    return handle;
+  });
 }
 
 KARTEI_EXPORT int32_t KARTEI_AddField(KARTEI_DB db, const FieldDescriptor* descriptor, int32_t index, int32_t) {
-  lastError.clear();
-  Database* database = Lookup(db);
-  if (database == nullptr) return 0;
-  if (descriptor == nullptr || descriptor->name == nullptr) return Fail("Das Feld hat keine Beschreibung.");
-  kartei::Field field;
-  field.name = descriptor->name;
-  field.title = descriptor->title != nullptr ? descriptor->title : "";
-  switch (descriptor->type) {
-    case bw::kFieldDate:
-      field.type = kartei::FieldType::Date;
-      break;
-    case bw::kFieldNumber:
-      field.type = kartei::FieldType::Number;
-      break;
-    default:
-      field.type = kartei::FieldType::Text;
-      break;
-  }
-  field.decimals = descriptor->decimals;
-  std::string error;
-  if (!database->AddField(field, index, error)) return Fail(error);
-  return 1;
+  return Guarded(0, [&]() -> int32_t {
+    Database* database = Lookup(db);
+    if (database == nullptr) return 0;
+    if (descriptor == nullptr || descriptor->name == nullptr) return Fail("Das Feld hat keine Beschreibung.");
+    kartei::Field field;
+    field.name = descriptor->name;
+    field.title = descriptor->title != nullptr ? descriptor->title : "";
+    switch (descriptor->type) {
+      case bw::kFieldDate:
+        field.type = kartei::FieldType::Date;
+        break;
+      case bw::kFieldNumber:
+        field.type = kartei::FieldType::Number;
+        break;
+      default:
+        field.type = kartei::FieldType::Text;
+        break;
+    }
+    field.decimals = descriptor->decimals;
+    std::string error;
+    if (!database->AddField(field, index, error)) return Fail(error);
+    return 1;
+  });
 }
 
 KARTEI_EXPORT int32_t KARTEI_EmptyData(KARTEI_DB db, int32_t) {
-  lastError.clear();
-  Database* database = Lookup(db);
-  if (database == nullptr) return 0;
-  database->RemoveAllRecords();
-  return 1;
+  return Guarded(0, [&]() -> int32_t {
+    Database* database = Lookup(db);
+    if (database == nullptr) return 0;
+    database->RemoveAllRecords();
+    return 1;
+  });
 }
 
 KARTEI_EXPORT KARTEI_RECORD KARTEI_AddRecord(KARTEI_DB db, int32_t parent, int32_t, int32_t, int32_t, int32_t,
                                              int32_t, int32_t) {
-  lastError.clear();
-  Database* database = Lookup(db);
-  if (database == nullptr) return -1;
-  if (parent != kRootCategory) {
-    Fail("Die Kategorie " + std::to_string(parent) + " gibt es nicht.");
-    return -1;
-  }
-  return database->AddRecord();
+  return Guarded(KARTEI_RECORD{-1}, [&]() -> KARTEI_RECORD {
+    Database* database = Lookup(db);
+    if (database == nullptr) return -1;
+    if (parent != kRootCategory) {
+      Fail("Die Kategorie " + std::to_string(parent) + " gibt es nicht.");
+      return -1;
+    }
+    return database->AddRecord();
+  });
 }
 
 KARTEI_EXPORT int32_t KARTEI_SetData(KARTEI_DB db, int32_t field, const char* text, KARTEI_RECORD record, int32_t,
                                      int32_t, int32_t) {
-  lastError.clear();
-  Database* database = Lookup(db);
-  if (database == nullptr) return 0;
-  if (!database->SetValue(field, record, text != nullptr ? text : "")) {
-    return Fail("Feld " + std::to_string(field) + " von Datensatz " + std::to_string(record) + " gibt es nicht.");
-  }
-  return 1;
+  return Guarded(0, [&]() -> int32_t {
+    Database* database = Lookup(db);
+    if (database == nullptr) return 0;
+    if (!database->SetValue(field, record, text != nullptr ? text : "")) {
+      return Fail("Feld " + std::to_string(field) + " von Datensatz " + std::to_string(record) + " gibt es nicht.");
+    }
+    return 1;
+  });
 }
 
 KARTEI_EXPORT const char* KARTEI_GetData(KARTEI_DB db, int32_t field, KARTEI_RECORD record, int32_t, int32_t) {
-  lastError.clear();
-  Database* database = Lookup(db);
-  if (database == nullptr) return nullptr;
-  const std::string* value = database->Value(field, record);
-  if (value == nullptr) {
-    Fail("Feld " + std::to_string(field) + " von Datensatz " + std::to_string(record) + " gibt es nicht.");
-    return nullptr;
-  }
-  return value->c_str();
+  return Guarded(static_cast<const char*>(nullptr), [&]() -> const char* {
+    Database* database = Lookup(db);
+    if (database == nullptr) return nullptr;
+    const std::string* value = database->Value(field, record);
+    if (value == nullptr) {
+      Fail("Feld " + std::to_string(field) + " von Datensatz " + std::to_string(record) + " gibt es nicht.");
+      return nullptr;
+    }
+    return value->c_str();
+  });
 }
 
 KARTEI_EXPORT int32_t KARTEI_SetListSortTopInfo(KARTEI_DB db, const char* view, int32_t, int32_t, int32_t) {
-  lastError.clear();
-  Database* database = Lookup(db);
-  if (database == nullptr) return 0;
-  if (view == nullptr || std::strcmp(view, kJournalView) != 0) {
-    return Fail(std::string("Die Ansicht „") + (view != nullptr ? view : "") + "“ gibt es nicht.");
-  }
-  database->sortTopInfo = view;
-  return 1;
+  return Guarded(0, [&]() -> int32_t {
+    Database* database = Lookup(db);
+    if (database == nullptr) return 0;
+    if (view == nullptr || std::strcmp(view, kJournalView) != 0) {
+      return Fail(std::string("Die Ansicht „") + (view != nullptr ? view : "") + "“ gibt es nicht.");
+    }
+    database->sortTopInfo = view;
+    return 1;
+  });
 }
 
 KARTEI_EXPORT int32_t KARTEI_Sort(KARTEI_DB db, const char* view) {
-  lastError.clear();
-  Database* database = Lookup(db);
-  if (database == nullptr) return 0;
-  if (view == nullptr || std::strcmp(view, kJournalView) != 0) {
-    return Fail(std::string("Die Ansicht „") + (view != nullptr ? view : "") + "“ gibt es nicht.");
-  }
-  database->listOrder = kartei::ListOrder::Journal;
-  return 1;
+  return Guarded(0, [&]() -> int32_t {
+    Database* database = Lookup(db);
+    if (database == nullptr) return 0;
+    if (view == nullptr || std::strcmp(view, kJournalView) != 0) {
+      return Fail(std::string("Die Ansicht „") + (view != nullptr ? view : "") + "“ gibt es nicht.");
+    }
+    database->listOrder = kartei::ListOrder::Journal;
+    return 1;
+  });
 }
 
 KARTEI_EXPORT KARTEI_RECORD KARTEI_Seek(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                         int32_t) {
-  lastError.clear();
-  Database* database = Lookup(db);
-  if (database == nullptr) return -1;
-  const std::vector<kartei::RecordId> journal = database->Records(kartei::ListOrder::Journal);
-  if (journal.empty()) {
-    Fail("Die Datenbank enthält keinen Datensatz.");
-    return -1;
-  }
-  return journal.front();
+  return Guarded(KARTEI_RECORD{-1}, [&]() -> KARTEI_RECORD {
+    Database* database = Lookup(db);
+    if (database == nullptr) return -1;
+    const std::vector<kartei::RecordId> journal = database->Records(kartei::ListOrder::Journal);
+    if (journal.empty()) {
+      Fail("Die Datenbank enthält keinen Datensatz.");
+      return -1;
+    }
+    return journal.front();
+  });
 }
 
 KARTEI_EXPORT int32_t KARTEI_GetCategoryChildList(KARTEI_DB db, int32_t parent, int32_t, int32_t, int32_t, int32_t,
                                                   int32_t* count, KARTEI_RECORD** list, int32_t,
                                                   const char* selection, int32_t) {
-  lastError.clear();
-  if (count != nullptr) *count = 0;
-  if (list != nullptr) *list = nullptr;
-  Database* database = Lookup(db);
-  if (database == nullptr) return 0;
-  if (count == nullptr || list == nullptr) return Fail("Für die Liste fehlt der Platz für Anzahl und Einträge.");
-  if (parent != kRootCategory) return Fail("Die Kategorie " + std::to_string(parent) + " gibt es nicht.");
-  std::string error;
-  const auto parsed = kartei::ParseSelection(selection != nullptr ? selection : "", *database, error);
-  if (!parsed) return Fail(error);
-  std::vector<kartei::RecordId> chosen;
-  for (kartei::RecordId id : database->Records(database->listOrder)) {
-    if (kartei::Matches(*parsed, *database, id)) chosen.push_back(id);
-  }
-  KARTEI_RECORD* records = NewList(chosen);
-  if (records == nullptr) return Fail("Für die Liste ist nicht genug Speicher frei.");
-  *count = static_cast<int32_t>(chosen.size());
-  *list = records;
-  return 1;
+  return Guarded(0, [&]() -> int32_t {
+    if (count != nullptr) *count = 0;
+    if (list != nullptr) *list = nullptr;
+    Database* database = Lookup(db);
+    if (database == nullptr) return 0;
+    if (count == nullptr || list == nullptr) return Fail("Für die Liste fehlt der Platz für Anzahl und Einträge.");
+    if (parent != kRootCategory) return Fail("Die Kategorie " + std::to_string(parent) + " gibt es nicht.");
+    std::string error;
+    const auto parsed = kartei::ParseSelection(selection != nullptr ? selection : "", *database, error);
+    if (!parsed) return Fail(error);
+    std::vector<kartei::RecordId> chosen;
+    for (kartei::RecordId id : database->Records(database->listOrder)) {
+      if (kartei::Matches(*parsed, *database, id)) chosen.push_back(id);
+    }
+    KARTEI_RECORD* records = NewList(chosen);
+    if (records == nullptr) return Fail("Für die Liste ist nicht genug Speicher frei.");
+    *count = static_cast<int32_t>(chosen.size());
+    *list = records;
+    return 1;
+  });
 }
 
 // Giving a list back cannot fail, so it keeps the error of the call that made (or refused) it.
@@ -278,64 +305,59 @@ KARTEI_EXPORT int32_t KARTEI_GetCategoryDeleteChildList(KARTEI_RECORD* list) {
 KARTEI_EXPORT int32_t KARTEI_Import(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                     int32_t* count, KARTEI_RECORD** list, int32_t fieldCount,
                                     const char* const* names, const char* const* titles, int32_t) {
-  lastError.clear();
-  if (count != nullptr) *count = 0;
-  if (list != nullptr) *list = nullptr;
-  Database* database = Lookup(db);
-  if (database == nullptr) return 0;
-  // The columns a file may have: the names (and titles) the caller lists, else every field.
-  std::vector<kartei::ImportColumn> columns;
-  auto accept = [&](const char* name) {
-    if (name == nullptr) return;
-    const int field = database->FieldIndex(name);
-    if (field >= 0) columns.push_back(kartei::ImportColumn{name, field});
-  };
-  if (names != nullptr && fieldCount > 0) {
-    for (int32_t i = 0; i < fieldCount; ++i) {
-      accept(names[i]);
-      if (titles != nullptr) accept(titles[i]);
+  return Guarded(0, [&]() -> int32_t {
+    if (count != nullptr) *count = 0;
+    if (list != nullptr) *list = nullptr;
+    Database* database = Lookup(db);
+    if (database == nullptr) return 0;
+    // The columns a file may have: the names (and titles) the caller lists, else every field.
+    std::vector<kartei::ImportColumn> columns;
+    auto accept = [&](const char* name) {
+      if (name == nullptr) return;
+      const int field = database->FieldIndex(name);
+      if (field >= 0) columns.push_back(kartei::ImportColumn{name, field});
+    };
+    if (names != nullptr && fieldCount > 0) {
+      for (int32_t i = 0; i < fieldCount; ++i) {
+        accept(names[i]);
+        if (titles != nullptr) accept(titles[i]);
+      }
+    } else {
+      for (const kartei::Field& field : database->fields()) accept(field.name.c_str());
     }
-  } else {
-    for (const kartei::Field& field : database->fields()) accept(field.name.c_str());
-  }
-  FileChoice choice;
-  if (!ChooseFile(KARTEI_PATH_IMPORT, choice)) return 0;
-  std::string bytes;
-  std::string error;
-  if (!kartei::ReadWholeFile(choice.path, bytes, error)) return FailShown(choice, error);
-  std::vector<std::vector<std::string>> records;
-  if (!kartei::ReadCsv(bytes, *database, columns, records, error)) {
-    return FailShown(choice, "Die Datei „" + choice.path + "“ wurde nicht eingelesen.\n" + error);
-  }
-  KARTEI_RECORD* ids = nullptr;
-  try {
-    const std::vector<kartei::RecordId> added = database->ReplaceRecords(std::move(records));
-    ids = NewList(added);
-    if (ids == nullptr) return FailShown(choice, "Für die Liste ist nicht genug Speicher frei.");
-    if (count != nullptr) *count = static_cast<int32_t>(added.size());
-  } catch (const std::bad_alloc&) {
-    return FailShown(choice, "Für die Datei ist nicht genug Speicher frei.");
-  }
-  if (list != nullptr) {
-    *list = ids;
-  } else {
-    delete[] ids;
-  }
-  return 1;
+    FileChoice choice;
+    if (!ChooseFile(KARTEI_PATH_IMPORT, choice)) return 0;
+    std::string bytes;
+    std::string error;
+    if (!kartei::ReadWholeFile(choice.path, bytes, error)) return FailShown(choice, error);
+    std::vector<std::vector<std::string>> records;
+    if (!kartei::ReadCsv(bytes, *database, columns, records, error)) {
+      return FailShown(choice, "Die Datei „" + choice.path + "“ wurde nicht eingelesen.\n" + error);
+    }
+    // The list is made first: once the records are replaced nothing may fail any more.
+    const size_t added = records.size();
+    std::unique_ptr<KARTEI_RECORD[]> ids(new KARTEI_RECORD[added > 0 ? added : 1]);
+    const std::vector<kartei::RecordId> fresh = database->ReplaceRecords(std::move(records));
+    std::copy(fresh.begin(), fresh.end(), ids.get());
+    if (count != nullptr) *count = static_cast<int32_t>(added);
+    if (list != nullptr) *list = ids.release();
+    return 1;
+  });
 }
 
 KARTEI_EXPORT int32_t KARTEI_Export(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                     int32_t, int32_t, int32_t, int32_t) {
-  lastError.clear();
-  Database* database = Lookup(db);
-  if (database == nullptr) return 0;
-  FileChoice choice;
-  if (!ChooseFile(KARTEI_PATH_EXPORT, choice)) return 0;
-  std::string error;
-  if (!kartei::WriteFileReplacing(choice.path, kartei::WriteCsv(*database), error)) {
-    return FailShown(choice, error);
-  }
-  return 1;
+  return Guarded(0, [&]() -> int32_t {
+    Database* database = Lookup(db);
+    if (database == nullptr) return 0;
+    FileChoice choice;
+    if (!ChooseFile(KARTEI_PATH_EXPORT, choice)) return 0;
+    std::string error;
+    if (!kartei::WriteFileReplacing(choice.path, kartei::WriteCsv(*database), error)) {
+      return FailShown(choice, error);
+    }
+    return 1;
+  });
 }
 
 KARTEI_EXPORT const char* KARTEI_GetLastErrorString(void) { return lastError.c_str(); }
