@@ -1,5 +1,6 @@
 #include "framework/dialog.h"
 
+#include "framework/combo_items.h"
 #include "framework/data_exchange.h"
 #include "framework/exception_guard.h"
 #include "framework/modal_seam.h"
@@ -107,7 +108,10 @@ void Dialog::DoDataExchange(DataExchange&) {}
 
 INT_PTR Dialog::Route(Dialog* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (self == nullptr) return FALSE;
-  if (msg == WM_INITDIALOG) self->AttachOwnProcedure(hwnd);
+  if (msg == WM_INITDIALOG) {
+    self->AttachOwnProcedure(hwnd);
+    AddTemplateComboItems(hwnd, self->TemplateId());
+  }
   LRESULT result = 0;
   bool handled = false;
   if (!GuardCallback([&] { handled = self->OnMessage(msg, wp, lp, result); })) {

@@ -1,7 +1,5 @@
 #include "framework/window.h"
 
-#include <commctrl.h>
-
 #include "framework/exception_guard.h"
 
 namespace fw {
@@ -10,7 +8,6 @@ namespace {
 // The attached object travels with its window as a property, so dialogs (which own their
 // procedure) and subclassed controls are found the same way.
 constexpr char kObjectProperty[] = "fw.Window";
-constexpr UINT_PTR kSubclassId = 0x4657;  // one subclass per window and Window object
 
 thread_local int preTranslateDepth = 0;
 thread_local HHOOK preTranslateHook = nullptr;
@@ -65,10 +62,16 @@ bool Window::SubclassDlgItem(int id, HWND parent) {
 
 bool Window::SubclassWindow(HWND hwnd) {
   if (hwnd_ != nullptr || hwnd == nullptr || FromHandle(hwnd) != nullptr) return false;
-  if (!SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
-    return false;
+  // The property goes first: the procedure finds the object through it from the first message on.
+  if (!SetPropA(hwnd, kObjectProperty, this)) return false;
   hwnd_ = hwnd;
-  SetPropA(hwnd, kObjectProperty, this);
+  originalProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::SubclassProc)));
+  if (originalProc_ == nullptr) {
+    RemovePropA(hwnd, kObjectProperty);
+    hwnd_ = nullptr;
+    return false;
+  }
   PreSubclassWindow();
   return true;
 }
@@ -76,9 +79,13 @@ bool Window::SubclassWindow(HWND hwnd) {
 HWND Window::UnsubclassWindow() {
   HWND hwnd = hwnd_;
   if (hwnd == nullptr) return nullptr;
-  RemoveWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId);
+  // Only a procedure that is still ours may be put back; a later subclasser would be cut off.
+  if (originalProc_ != nullptr &&
+      GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&Window::SubclassProc))
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
   RemovePropA(hwnd, kObjectProperty);
   hwnd_ = nullptr;
+  originalProc_ = nullptr;
   return hwnd;
 }
 
@@ -91,7 +98,10 @@ bool Window::PreTranslateMessage(MSG&) { return false; }
 
 LRESULT Window::WindowProc(UINT msg, WPARAM wp, LPARAM lp) { return DefaultProc(msg, wp, lp); }
 
-LRESULT Window::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) { return DefSubclassProc(hwnd_, msg, wp, lp); }
+LRESULT Window::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (originalProc_ != nullptr) return CallWindowProcA(originalProc_, hwnd_, msg, wp, lp);
+  return DefWindowProcA(hwnd_, msg, wp, lp);
+}
 
 void Window::AttachOwnProcedure(HWND hwnd) {
   hwnd_ = hwnd;
@@ -103,15 +113,19 @@ void Window::DetachOwnProcedure() {
   hwnd_ = nullptr;
 }
 
-LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR refData) {
-  auto* self = reinterpret_cast<Window*>(refData);
+LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = static_cast<Window*>(GetPropA(hwnd, kObjectProperty));
+  if (self == nullptr) return DefWindowProcA(hwnd, msg, wp, lp);
+  WNDPROC original = self->originalProc_;
   LRESULT result = 0;
-  bool handled = GuardCallback([&] { result = self->WindowProc(msg, wp, lp); });
-  if (!handled) result = DefSubclassProc(hwnd, msg, wp, lp);
+  if (!GuardCallback([&] { result = self->WindowProc(msg, wp, lp); }))
+    result = CallWindowProcA(original, hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
-    RemoveWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId);
+    if (GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&Window::SubclassProc))
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
     RemovePropA(hwnd, kObjectProperty);
     self->hwnd_ = nullptr;
+    self->originalProc_ = nullptr;
     GuardCallback([&] { self->PostNcDestroy(); });
   }
   return result;

@@ -64,9 +64,9 @@ protected:
   void DetachOwnProcedure();
 
 private:
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                       DWORD_PTR refData);
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   HWND hwnd_ = nullptr;
+  WNDPROC originalProc_ = nullptr;  // null for dialogs, which own their procedure
 };
 
 // While at least one scope is open on a thread, queued messages of that thread pass through

@@ -1,0 +1,147 @@
+// The dialog's one dispatch, its data exchange and the exception boundary, on the program's
+// own templates, driven through the modal seam.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/data_exchange.h"
+#include "framework/dialog.h"
+#include "framework/message_box.h"
+#include "framework/scripted_modals.h"
+#include "resource.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+// The About template has one button, IDOK, and a fixed caption.
+class RecordingDialog : public fw::Dialog {
+public:
+  RecordingDialog() : fw::Dialog(IDD_ABOUTBOX) {}
+  std::vector<std::string> events;
+  HWND handleDuringInit = nullptr;
+  bool throwOnCommand = false;
+
+protected:
+  bool OnInitDialog() override {
+    handleDuringInit = Handle();
+    events.push_back("init");
+    return fw::Dialog::OnInitDialog();
+  }
+  bool OnCommand(int id, int code, HWND control) override {
+    events.push_back("command " + std::to_string(id));
+    if (throwOnCommand && id == IDOK) {
+      throwOnCommand = false;
+      throw std::runtime_error("Schaden im Handler");
+    }
+    return fw::Dialog::OnCommand(id, code, control);
+  }
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+    if (msg == WM_APP + 7) {
+      events.push_back("app " + std::to_string(wp));
+      result = 0;
+      return true;
+    }
+    return fw::Dialog::OnMessage(msg, wp, lp, result);
+  }
+};
+
+TEST(Dialog, DispatchesInitCommandsAndOtherMessagesToItsObject) {
+  fw::ScriptedModals modals;
+  RecordingDialog dialog;
+  modals.ExpectDialog("Info über Tabulon", [&](HWND window) {
+    EXPECT_EQ(window, dialog.Handle());
+    EXPECT_EQ(fw::Window::FromHandle(window), &dialog);
+    SendMessageA(window, WM_APP + 7, 42, 0);
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_THAT(modals.Finish(), IsEmpty());
+  EXPECT_NE(dialog.handleDuringInit, nullptr);
+  EXPECT_THAT(dialog.events, ElementsAre("init", "app 42", "command 1"));
+  EXPECT_EQ(dialog.Handle(), nullptr);  // the window is gone with the modal loop
+}
+
+TEST(Dialog, AnExceptionInAHandlerIsShownAndTheDialogGoesOn) {
+  fw::ScriptedModals modals;
+  RecordingDialog dialog;
+  dialog.throwOnCommand = true;
+  modals.ExpectDialog("Info über Tabulon", [](HWND window) {
+    PostMessageA(window, WM_COMMAND, IDOK, 0);  // throws
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  });
+  modals.ExpectMessage("Schaden im Handler", IDOK, fw::ApplicationName(), MB_OK | MB_ICONERROR);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_THAT(modals.Finish(), IsEmpty());
+  EXPECT_THAT(dialog.events, ElementsAre("init", "command 1", "command 2"));
+}
+
+TEST(Dialog, TemplateCaptionsAreReadAsWindows1252) {
+  EXPECT_EQ(fw::Dialog::TemplateCaption(IDD_ABOUTBOX), "Info \xFC" "ber Tabulon");
+  EXPECT_EQ(fw::Dialog::TemplateCaption(IDD_BUCHWANDLER_DIALOG), "BUCHWANDLER");
+  EXPECT_EQ(fw::Dialog::TemplateCaption(IDD_DATEV_PROPERTIES), "DATEV-Einstellungen");
+  EXPECT_EQ(fw::Dialog::TemplateCaption(IDD_DATUMSAUSWAHL), "Auswertungszeitraum festlegen");
+  EXPECT_EQ(fw::Dialog::TemplateCaption(999), "");
+}
+
+TEST(ModalSeam, UnscriptedAndMissingWindowsAreReportedAndNothingIsShown) {
+  fw::ScriptedModals modals;
+  modals.ExpectMessage("erwartet");
+  // Not the expected one: answered with Cancel, never shown, reported.
+  EXPECT_EQ(fw::StandardMessageBox("anders"), IDCANCEL);
+  RecordingDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(dialog.events.empty());
+  std::vector<std::string> failures = modals.Finish();
+  EXPECT_THAT(failures, ElementsAre("dialog shown unexpectedly: message box: anders [" + fw::ApplicationName() + "]",
+                                    "dialog shown unexpectedly: dialog: Info \xFC" "ber Tabulon",
+                                    "expected dialog not shown: message box: erwartet"));
+}
+
+TEST(ModalSeam, ScriptedAnswersComeBackInOrder) {
+  fw::ScriptedModals modals;
+  modals.ExpectMessage("Frage eins", IDYES).ExpectMessage("Frage zwei", IDNO).ExpectDialogAnswer("Info \xFC" "ber Tabulon", 77);
+  EXPECT_EQ(fw::StandardMessageBox("Frage eins", MB_YESNO), IDYES);
+  EXPECT_EQ(fw::ShowMessageBox(nullptr, "Frage zwei", "Eigene", MB_YESNO), IDNO);
+  RecordingDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), 77);
+  EXPECT_THAT(modals.Finish(), IsEmpty());
+  EXPECT_THAT(modals.Seen(), ElementsAre("message box: Frage eins [" + fw::ApplicationName() + "]",
+                                         "message box: Frage zwei [Eigene]", "dialog: Info \xFC" "ber Tabulon"));
+}
+
+TEST(DataExchange, UnsignedTextsFollowTheStandardRules) {
+  struct Case {
+    const char* text;
+    bool valid;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {"42", true, 42},        {"  42\t ", true, 42}, {"+42", true, 42},   {"0", true, 0},
+      {"4294967295", true, 4294967295u},              {"4294967296", false, 0}, {"-5", false, 0},
+      {"", false, 0},          {"  ", false, 0},      {"12a", false, 0},   {"1 2", false, 0},
+      {"+", false, 0},         {"a1", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+    uint32_t value = 12345;
+    EXPECT_EQ(fw::ParseUnsignedText(c.text, value), c.valid);
+    EXPECT_EQ(value, c.valid ? c.value : 12345u);
+  }
+}
+
+TEST(DataExchange, ValidationTextsComeFromTheResourcesWithTheirNumbers) {
+  EXPECT_EQ(fw::FormatValidationText(fw::LoadValidationText(fw::ValidationText::RangeUnsigned), "1", "9999999"),
+            "Geben Sie bitte eine ganze Zahl zwischen 1 und 9999999 ein.");
+  EXPECT_EQ(fw::FormatValidationText(fw::LoadValidationText(fw::ValidationText::MaxChars), "9"),
+            "Geben Sie bitte nicht mehr als 9 Zeichen ein.");
+  EXPECT_EQ(fw::LoadValidationText(fw::ValidationText::ParseUnsigned), "Geben Sie bitte eine positive ganze Zahl ein.");
+  EXPECT_EQ(fw::LoadValidationText(fw::ValidationText::ParseInteger), "Geben Sie bitte eine ganze Zahl ein.");
+  EXPECT_EQ(fw::FormatValidationText("%1%%2%3", "a", "b"), "a%b%3");
+}
+
+}  // namespace
