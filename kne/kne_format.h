@@ -47,16 +47,23 @@ struct KneBooking {
   std::string bookingText;      // 0x1E field, left out when empty
 };
 
-// Throws KneLayoutError for a header value outside its range.
+// Throws KneLayoutError for a header value outside its range, and for a period date whose
+// year lies outside 2000-2099 or whose day or month is not 1-31 or 1-12. Advisor name and DFV
+// mark are cut and padded; they are not checked.
 void ValidateHeader(const KneHeader& header);
 // The 256 bytes of "EV01": volume record and file record with the data file's block count.
 std::string BuildControlFile(const KneHeader& header, uint32_t blockCount);
 // The 93 bytes that open the data file: data header record and version record.
 std::string BuildDataHeader(const KneHeader& header);
+// Text fields lose every control byte (below 0x20, 0x7F) and label byte (0xB3, 0xB5, 0xBD)
+// before they are cut to 12 and 30 bytes: a reader finds the end of a text by its 0x1C. Throws
+// KneLayoutError for a posting key that is not all digits (a reader takes it as a digit run),
+// a negative account or contra account, or a day or month outside 1-31 and 1-12.
 std::string BuildBookingRecord(const KneBooking& booking);
 // "x" or "w", the absolute total in cents, "y"; then the end mark "z".
 std::string BuildControlSumAndEndMark(int64_t totalCents);
-// The amount in cents: |amount| * 100 rounded half away from zero, sign kept.
+// The amount in cents: |amount| * 100 rounded half away from zero, sign kept. Throws
+// KneLayoutError for an amount that is not finite or whose cents do not fit 64 bits.
 int64_t AmountToCents(double amount);
 
 // Writes the data file front to back by the block rule: a unit never crosses a block
