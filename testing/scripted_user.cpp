@@ -113,8 +113,8 @@ const ScriptedUser::Step* ScriptedUser::Next(Kind kind, const std::string& shown
   }
   if (script_.front().kind != kind) {
     // The scripted step stays: it may still come, and VerifyDone reports it if it does not.
-    ADD_FAILURE() << "expected dialog not shown: " << Describe(script_.front()) << "\n"
-                  << "dialog shown unexpectedly: " << shown;
+    ADD_FAILURE() << "dialog shown unexpectedly: " << shown << " (next in the script: "
+                  << Describe(script_.front()) << ")";
     return nullptr;
   }
   current_ = std::move(script_.front());
