@@ -1,0 +1,10 @@
+#include "app/win/belegfluss_app.h"
+
+#include "app/win/belegfluss_dlg.h"
+
+bool CBelegflussApp::InitInstance() {
+  CBelegflussDlg dialog(Profile());
+  // The dialog is the main window from its creation on; its destruction ends the process.
+  dialog.DoModal();
+  return false;
+}
