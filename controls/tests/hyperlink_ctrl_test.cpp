@@ -643,3 +643,67 @@ TEST(BrowserLookup, CutsTheRegisteredCommandOfThisSystem) {
 }
 
 }  // namespace
+
+// Points HKEY_CLASSES_ROOT of this process at an empty private key for the life of the object,
+// so a test decides what the system has registered for web addresses.
+class PrivateClassesRoot {
+public:
+  PrivateClassesRoot() {
+    RegCreateKeyExA(HKEY_CURRENT_USER, kPath, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &root_,
+                    nullptr);
+    overridden_ = RegOverridePredefKey(HKEY_CLASSES_ROOT, root_) == ERROR_SUCCESS;
+  }
+  ~PrivateClassesRoot() {
+    RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+    RegCloseKey(root_);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kPath);
+  }
+  bool Overridden() const { return overridden_; }
+  void RegisterCommand(const std::string& command) {
+    HKEY key = nullptr;
+    RegCreateKeyExA(root_, "http\\shell\\open\\command", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                    &key, nullptr);
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                   static_cast<DWORD>(command.size() + 1));
+    RegCloseKey(key);
+  }
+
+private:
+  static constexpr char kPath[] = "Software\\BUCHWANDLER link test classes";
+  HKEY root_ = nullptr;
+  bool overridden_ = false;
+};
+
+TEST_F(HyperLinkTest, WithoutARegisteredBrowserTheShellGetsAnEmptyProgramAndTheLinkIsVisited) {
+  PrivateClassesRoot classes;
+  ASSERT_TRUE(classes.Overridden());
+  EXPECT_EQ(CHyperLinkCtrl::FindBrowserCommand(), "");
+  Click(OnText());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].browser, "");
+  EXPECT_EQ(opened[0].target, kUrl);
+  EXPECT_TRUE(link.State() & CHyperLinkCtrl::kVisited);
+}
+
+TEST(BrowserLookup, ReadsTheCommandAnewOnEveryCall) {
+  PrivateClassesRoot classes;
+  ASSERT_TRUE(classes.Overridden());
+  classes.RegisterCommand(R"("C:\Program Files\Web Browser\browser.exe" -osint -url "%1")");
+  EXPECT_EQ(CHyperLinkCtrl::FindBrowserCommand(), R"("C:\Program Files\Web Browser\browser.exe")");
+  classes.RegisterCommand(R"(C:\PROGRA~1\BROWSER\B.EXE %1)");
+  EXPECT_EQ(CHyperLinkCtrl::FindBrowserCommand(), R"(C:\PROGRA~1\BROWSER\B.EXE)");
+  classes.RegisterCommand("");
+  EXPECT_EQ(CHyperLinkCtrl::FindBrowserCommand(), "");
+}
+
+TEST_F(HyperLinkTest, LinkWithoutTextsPaintsOnlyBackground) {
+  CHyperLinkCtrl blank;
+  ASSERT_TRUE(blank.Create(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 10, 50, 200, 24, parent.Handle(), 1001));
+  SendMessageA(blank.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  InvalidateRect(blank.Handle(), nullptr, FALSE);
+  UpdateWindow(blank.Handle());
+  const ClientPixels pixels(blank.Handle());
+  const RECT all{0, 0, pixels.Width(), pixels.Height()};
+  EXPECT_EQ(pixels.Count(blank.BackgroundColor(), all), pixels.Width() * pixels.Height());
+  DestroyWindow(blank.Handle());
+}
