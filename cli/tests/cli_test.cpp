@@ -27,6 +27,18 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Copies every file and folder below from into the existing folder to.
+void CopyTree(const fs::path& from, const fs::path& to) {
+  for (const auto& entry : fs::recursive_directory_iterator(from)) {
+    const fs::path target = to / fs::relative(entry.path(), from);
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+    } else {
+      fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
 struct Result {
   int status;
   std::string out;
@@ -338,7 +350,7 @@ TEST_F(CommandLineTest, BadInputStopsWithItsMessageAndWritesNothing) {
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir local;
-    fs::copy(dir.Path(), local.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    CopyTree(dir.Path(), local.Path());
     c.prepare(local);
     // Earlier output stays as it was.
     local.Write("out/EV01", "alt");
