@@ -1,0 +1,164 @@
+// BUCHWANDLER.EXE itself, started in a folder of its own: without banner1.txt it names the
+// missing file and ends; without kartei.dll it reports the database and still shows the dialog.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testing/temp_dir.h"
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 30000;
+
+std::string Text(HWND window) {
+  char text[1024] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+struct Found {
+  DWORD process;
+  std::function<bool(HWND)> match;
+  HWND window = nullptr;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM lp) {
+  auto* found = reinterpret_cast<Found*>(lp);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == found->process && IsWindowVisible(window) && found->match(window)) {
+    found->window = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible top-level window of the process for which match holds; null when none came in time.
+HWND WaitForWindow(DWORD process, const std::function<bool(HWND)>& match) {
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < kTimeoutMs) {
+    Found found{process, match};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&found));
+    if (found.window != nullptr) return found.window;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+bool IsMessageBox(HWND window) { return GetDlgItem(window, 0xFFFF) != nullptr; }
+
+std::string MessageText(HWND box) {
+  char text[1024] = {};
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  return text;
+}
+
+int WindowWidth(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect.right - rect.left;
+}
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// The width of the main dialog's template made into a window here, with the same resources.
+int TemplateWidth() {
+  HWND plain = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(102), nullptr, PlainDialogProc, 0);
+  if (plain == nullptr) return -1;
+  int width = WindowWidth(plain);
+  DestroyWindow(plain);
+  return width;
+}
+
+std::filesystem::path BuildFolder() {
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  return std::filesystem::path(program).parent_path().parent_path();  // tests/ lies in the build folder
+}
+
+// A program folder with the program and the files named.
+class ProgramFolder {
+public:
+  explicit ProgramFolder(const std::vector<std::string>& files) {
+    std::filesystem::copy_file(BuildFolder() / "BUCHWANDLER.EXE", dir_.Path() / "BUCHWANDLER.EXE");
+    for (const std::string& file : files) std::filesystem::copy_file(BuildFolder() / file, dir_.Path() / file);
+  }
+  ~ProgramFolder() {
+    if (process_.hProcess != nullptr) {
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
+      WaitForSingleObject(process_.hProcess, kTimeoutMs);
+      CloseHandle(process_.hProcess);
+      CloseHandle(process_.hThread);
+    }
+  }
+  bool Start() {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string program = dir_.File("BUCHWANDLER.EXE");
+    std::string commandLine = "\"" + program + "\"";
+    return CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          dir_.Folder().c_str(), &startup, &process_) != 0;
+  }
+  DWORD Id() const { return process_.dwProcessId; }
+  // The exit code once the program ended; -1 when it is still running after the time limit.
+  long ExitCode() {
+    if (WaitForSingleObject(process_.hProcess, kTimeoutMs) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<long>(code);
+  }
+  std::string File(const std::string& name) const { return dir_.File(name); }
+
+private:
+  bw::testing::TempDir dir_;
+  PROCESS_INFORMATION process_{};
+};
+
+// Starts the program, expects its first window to be a message box with caption and text,
+// and answers it with OK.
+void StartAndAnswerMessage(ProgramFolder& folder, const std::string& caption, const std::string& text) {
+  ASSERT_TRUE(folder.Start());
+  HWND box = WaitForWindow(folder.Id(), IsMessageBox);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Text(box), caption);
+  EXPECT_EQ(MessageText(box), text);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST(StartUp, WithoutTheRequiredFileTheProgramNamesItAndEnds) {
+  ProgramFolder folder({"kartei.dll"});
+  StartAndAnswerMessage(folder, "Fehler",
+                        "Die Datei\n\n'" + folder.File("banner1.txt") + "'\n\nkonnte nicht gefunden werden!");
+  EXPECT_EQ(folder.ExitCode(), 0);
+}
+
+TEST(StartUp, WithoutTheLibraryTheDatabaseIsReportedAndTheDialogStillShows) {
+  ProgramFolder folder({"banner1.txt"});
+  StartAndAnswerMessage(folder, "BUCHWANDLER", "Die Datenbank kann nicht initialisert werden!");
+  HWND dialog = WaitForWindow(folder.Id(), [](HWND w) { return !IsMessageBox(w) && Text(w) == "BUCHWANDLER"; });
+  ASSERT_NE(dialog, nullptr);
+  // The template's layout: the panel still shows and the dialog kept its width.
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 1016)));
+  EXPECT_EQ(WindowWidth(dialog), TemplateWidth());
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(folder.ExitCode(), 0);
+}
+
+TEST(StartUp, WithEverythingInPlaceTheDialogShowsAndBeendenEndsTheProgram) {
+  ProgramFolder folder({"banner1.txt", "kartei.dll"});
+  ASSERT_TRUE(folder.Start());
+  HWND dialog = WaitForWindow(folder.Id(), [](HWND w) { return Text(w) == "BUCHWANDLER"; });
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(IsMessageBox(dialog));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1016)));
+  EXPECT_EQ(WindowWidth(dialog), TemplateWidth() + 83);
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  EXPECT_EQ(folder.ExitCode(), 0);
+}
+
+}  // namespace
