@@ -20,6 +20,7 @@ struct NMHYPERLINK {
   uint32_t keyState;  // kKey* bits of the modifier keys down at the moment of sending
   POINT point;        // screen position of the last message the thread took from its queue
 };
+static_assert(sizeof(void*) != 4 || sizeof(NMHYPERLINK) == 7 * 4, "parents read the record as seven words");
 
 // Notification codes of the link beyond the common NM_* ones it also sends (NM_DBLCLK,
 // NM_RCLICK, NM_RDBLCLK, NM_SETFOCUS, NM_KILLFOCUS).
