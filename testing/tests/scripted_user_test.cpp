@@ -93,12 +93,17 @@ TEST(ScriptedUserTest, WrongKindOfDialogIsAnsweredWithCancel) {
   EXPECT_NONFATAL_FAILURE(user->VerifyDone(), "expected dialog not shown: folder picker");
 }
 
-TEST(ScriptedUserTest, ExportSheetRunsThePageLogic) {
+// The sheet of an export, with the answer a test fills in.
+class ScriptedSheetTest : public ::testing::Test {
+protected:
   MemoryProfile profile;
   EvaluationPeriod period;
-  ExportSheet sheet(profile, period, '.', 2006);
+  ExportSheet sheet{profile, period, '.', 2006};
   ScriptedUser user;
   ExportSheetAnswer answer;
+};
+
+TEST_F(ScriptedSheetTest, ExportSheetRunsThePageLogic) {
   answer.editSettings = [](std::array<std::string, 6>& texts) { texts[0] = "1234567"; };
   answer.showPeriodPage = true;
   answer.editPeriod = [](PeriodControls& controls) {
@@ -116,12 +121,7 @@ TEST(ScriptedUserTest, ExportSheetRunsThePageLogic) {
   EXPECT_EQ(user.periodShown.size(), 1u);
 }
 
-TEST(ScriptedUserTest, RefusingPageShowsItsMessageAndCancels) {
-  MemoryProfile profile;
-  EvaluationPeriod period;
-  ExportSheet sheet(profile, period, '.', 2006);
-  ScriptedUser user;
-  ExportSheetAnswer answer;
+TEST_F(ScriptedSheetTest, RefusingPageShowsItsMessageAndCancels) {
   answer.editSettings = [](std::array<std::string, 6>& texts) { texts[0] = "0"; };
   user.ExpectExportSheet(answer).ExpectMessage("Geben Sie bitte eine ganze Zahl zwischen 1 und 9999999 ein.",
                                                MessageIcon::Warning);
@@ -129,12 +129,7 @@ TEST(ScriptedUserTest, RefusingPageShowsItsMessageAndCancels) {
   EXPECT_TRUE(user.periodShown.empty());
 }
 
-TEST(ScriptedUserTest, CancelledSheetValidatesNothing) {
-  MemoryProfile profile;
-  EvaluationPeriod period;
-  ExportSheet sheet(profile, period, '.', 2006);
-  ScriptedUser user;
-  ExportSheetAnswer answer;
+TEST_F(ScriptedSheetTest, CancelledSheetValidatesNothing) {
   answer.editSettings = [](std::array<std::string, 6>& texts) { texts[0] = "kaputt"; };
   answer.ok = false;
   user.ExpectExportSheet(answer);
