@@ -23,6 +23,8 @@ std::string DefaultProfilePath();
 // Between the terminal's encoding and the system's Windows-1252 texts. On Windows the
 // program's narrow texts already are the system's; elsewhere the terminal speaks UTF-8.
 // TerminalToSystem gives false for a text Windows-1252 cannot hold.
+// Makes the terminal show the system's texts as written (the Windows console's code page).
+void PrepareTerminal();
 bool TerminalToSystem(const std::string& text, std::string& system);
 std::string SystemToTerminal(const std::string& text);
 

@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 
 int main(int argc, char** argv) {
+  bw::cli::PrepareTerminal();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const int status = bw::cli::Run(args, std::cout, std::cerr);
   std::cout.flush();

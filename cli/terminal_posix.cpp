@@ -5,6 +5,8 @@
 
 namespace bw::cli {
 
+void PrepareTerminal() {}
+
 bool TerminalToSystem(const std::string& text, std::string& system) {
   std::optional<std::string> converted = Utf8ToCp1252(text);
   if (!converted) return false;

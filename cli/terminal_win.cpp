@@ -1,8 +1,17 @@
+#include <windows.h>
+
 #include <cstdlib>
 
 #include "cli/cli.h"
 
 namespace bw::cli {
+
+// The console starts in the OEM code page, which shows the umlauts of Windows-1252 texts as
+// other characters; redirected output is not affected.
+void PrepareTerminal() {
+  SetConsoleOutputCP(1252);
+  SetConsoleCP(1252);
+}
 
 bool TerminalToSystem(const std::string& text, std::string& system) {
   system = text;
