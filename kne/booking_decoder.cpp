@@ -1,7 +1,8 @@
 #include "kne/booking_decoder.h"
 
 #include <array>
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -53,13 +54,15 @@ private:
   std::size_t position_;
 };
 
+// "%.02f" of the cents times 0.01, without the C library's locale: the database expects "."
+// as decimal point whatever the process's numeric locale is.
+// Empty when the digits are too many for a double: no amount can be made of them.
 std::string FormatAmount(const std::string& digits) {
   const double value = digits.empty() ? 0.0 : std::strtod(digits.c_str(), nullptr) * 0.01;
-  const int size = std::snprintf(nullptr, 0, "%.02f", value);
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.02f", value);
-  text.resize(static_cast<std::size_t>(size));
-  return text;
+  if (!std::isfinite(value)) return {};
+  char text[400];  // the widest double in fixed notation has 309 digits before the point
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  return std::string(text, result.ptr);
 }
 
 // Day and month as the record writes them, completed with the booking year: 0303 becomes
@@ -93,6 +96,8 @@ RecordEnd ReadRecord(Cursor& cursor, int bookingYear, std::array<std::string, kB
   if (cursor.AtEnd()) return RecordEnd::Stop;
   const bool positive = cursor.Take() == '+';
   fields[kFieldBetrag] = FormatAmount(cursor.Digits());
+  // An amount beyond any number is read as a byte the decoder cannot place.
+  if (fields[kFieldBetrag].empty()) return RecordEnd::Stop;
   const int32_t debit = positive ? kFieldSollKonto : kFieldHabenKonto;
   const int32_t credit = positive ? kFieldHabenKonto : kFieldSollKonto;
 

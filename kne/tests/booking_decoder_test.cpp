@@ -109,6 +109,19 @@ TEST_F(DecoderTest, AmountDigitsInCents) {
   }
 }
 
+TEST_F(DecoderTest, AmountBeyondAnyNumberEndsDecoding) {
+  user.ExpectMessage(kNoBookings);
+  EXPECT_FALSE(Decode(DataFile("+" + std::string(400, '9') + "e1y+100e1y")));
+  EXPECT_TRUE(fake.records.empty());
+  user.VerifyDone();
+  // 300 digits still make a number: 1e298 written out with two decimals.
+  EXPECT_TRUE(Decode(DataFile("+" + std::string(300, '9') + "e1y")));
+  const std::string amount = Only()[kFieldBetrag];
+  EXPECT_EQ(amount.size(), 299u + 3u);
+  EXPECT_EQ(amount.substr(0, 2), "10");
+  EXPECT_EQ(amount.substr(amount.size() - 3), ".00");
+}
+
 TEST_F(DecoderTest, DateDigitsGetDotsAndTheBookingYear) {
   const std::vector<TextCase> cases = {
       {"one_digit_day", "303", "3.03.2006"}, {"four_digits", "0101", "01.01.2006"},
