@@ -40,10 +40,11 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM parameter) {
   return TRUE;
 }
 
-// Waits for this process's visible dialog with the caption; null after the patience is spent.
-HWND WaitForDialog(const std::string& caption) {
+// Waits for this process's visible dialog with the caption; null after the patience is spent
+// or once the call that should show it has returned.
+HWND WaitForDialog(const std::string& caption, const std::atomic<bool>& returned) {
   const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
-  while (GetTickCount64() < deadline) {
+  while (GetTickCount64() < deadline && !returned) {
     Search search{caption};
     EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&search));
     if (search.found != nullptr) return search.found;
@@ -63,13 +64,14 @@ struct Driver {
   std::vector<std::string> steps;
   std::string firstFileType;
   std::string message;
+  std::atomic<bool> returned{false};  // the library call under test has come back
   std::thread thread;
 
   // Answers the file dialog with a name (or cancels it when name is empty), then, if a box
   // caption is given, reads the library's message box and confirms it.
   void Start(const std::string& dialogCaption, const std::string& name, const std::string& boxCaption = {}) {
     thread = std::thread([this, dialogCaption, name, boxCaption] {
-      HWND dialog = WaitForDialog(dialogCaption);
+      HWND dialog = WaitForDialog(dialogCaption, returned);
       if (dialog == nullptr) {
         steps.push_back("no dialog " + dialogCaption);
         return;
@@ -87,7 +89,7 @@ struct Driver {
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
       }
       if (boxCaption.empty()) return;
-      HWND box = WaitForDialog(boxCaption);
+      HWND box = WaitForDialog(boxCaption, returned);
       if (box == nullptr) {
         steps.push_back("no box " + boxCaption);
         return;
@@ -98,6 +100,7 @@ struct Driver {
     });
   }
   void Join() {
+    returned = true;
     if (thread.joinable()) thread.join();
   }
   ~Driver() { Join(); }
