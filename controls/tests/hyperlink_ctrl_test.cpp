@@ -82,6 +82,9 @@ protected:
     ASSERT_GT(link.TextRect().right, 0) << "the link has painted";
   }
   void TearDown() override {
+    // Pointer events of this test must not reach the windows of the next one.
+    SetCursorPos(1000, 740);
+    PumpUntil([this] { return (link.State() & CHyperLinkCtrl::kTracked) == 0; }, std::chrono::seconds(2));
     ReleaseCapture();
     CHyperLinkCtrl::SetOpener(std::move(previousOpener_));
     CHyperLinkCtrl::SetDragLoop(std::move(previousLoop_));

@@ -164,3 +164,30 @@ TEST_F(MainDialogLinksTest, ClickOnTheTaxLinkReachesTheBrowser) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainDialogLinksTest, EnterOnAFocusedLinkOpensItAndLeavesTheDialogOpen) {
+  std::vector<std::string> opened;
+  auto previous = CHyperLinkCtrl::SetOpener(
+      [&](const std::string&, const std::string& target) { opened.push_back(target); });
+  bool stillOpen = false;
+  Run([&](HWND dialog) {
+    CHyperLinkCtrl* maker = LinkOf(dialog, IDC_LINK_MAKER);
+    ASSERT_NE(maker, nullptr);
+    SetFocus(maker->Handle());
+    ASSERT_EQ(GetFocus(), maker->Handle());
+    INPUT keys[2]{};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof keys[0]);
+    EXPECT_TRUE(PumpUntil([&] { return !opened.empty(); }));
+    stillOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+    EXPECT_EQ(opened, std::vector<std::string>{maker->LinkUrl()});
+  });
+  CHyperLinkCtrl::SetOpener(std::move(previous));
+  EXPECT_TRUE(stillOpen) << "Enter on the link must not reach the dialog's buttons";
+}
+
+}  // namespace
