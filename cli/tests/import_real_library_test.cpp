@@ -1,0 +1,107 @@
+// The DATEV import into the real database library: what the decoder stores is what the
+// library gives back, field by field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/conversion.h"
+#include "db/booking_schema.h"
+#include "db/database_library.h"
+#include "kne/booking_decoder.h"
+#include "testing/memory_profile.h"
+#include "testing/real_kartei.h"
+#include "testing/scripted_user.h"
+#include "testing/temp_dir.h"
+
+namespace bw {
+namespace {
+
+namespace fs = std::filesystem;
+using Row = std::vector<std::string>;
+
+class RealImportTest : public testing::RealKarteiTest {
+protected:
+  // Every record of the working database in the library's order, all eleven fields.
+  std::vector<Row> Records() {
+    const DatabaseLibrary& library = databaseLibrary;
+    int32_t count = 0;
+    KARTEI_RECORD* list = nullptr;
+    EXPECT_NE(library.fn.KARTEI_GetCategoryChildList(workingDatabase, -2, 0, 0, 1, 0, &count, &list, 2, "", 0), 0);
+    std::vector<Row> rows;
+    for (int32_t i = 0; i < count; ++i) {
+      Row row;
+      for (int32_t field = 0; field < kBookingFieldCount; ++field) {
+        const char* text = library.GetData(workingDatabase, field, list[i], field == 0 ? 0 : 1, 0);
+        row.push_back(text ? text : "");
+      }
+      rows.push_back(row);
+    }
+    library.fn.KARTEI_GetCategoryDeleteChildList(list);
+    return rows;
+  }
+
+  bool Import(const std::string& records) {
+    std::string control(256, ' ');
+    control.replace(128, 6, "V00001");
+    control.replace(160, 6, "010106");
+    std::string data(93, 'H');
+    data += records;
+    data.resize((data.size() + 255) / 256 * 256, '\0');
+    dir.Write("EV01", control);
+    dir.Write("ED00001", data);
+    user.ExpectControlFile(dir.File("EV01"));
+    ConversionContext context{user, profile};
+    return RunDatevImport(context);
+  }
+
+  testing::TempDir dir;
+  testing::MemoryProfile profile;
+  testing::ScriptedUser user;
+};
+
+TEST_F(RealImportTest, SampleBookingsReadBackAsStored) {
+  for (const char* name : {"EV01", "ED00001"}) {
+    fs::copy_file(fs::path(BW_SAMPLES_FOLDER) / "kne" / name, dir.Path() / name);
+  }
+  user.ExpectControlFile(dir.File("EV01"));
+  ConversionContext context{user, profile};
+  ASSERT_TRUE(RunDatevImport(context));
+  const std::vector<Row> expected = {
+      {"02.01.2006", "R-1/06", "", "1190.00", "1200", "8400", "3", "Beratung Januar", "EUR", "", ""},
+      {"15.01.2006", "B17", "", "45.80", "1000", "4930", "", "Bueromaterial", "EUR", "", ""},
+      {"03.03.2006", "R17", "", "1234.50", "1200", "8400", "9", "Miete", "EUR", "", ""},
+      {"31.03.2006", "", "", "19.99", "6800", "1200", "", "Porto Maerz", "EUR", "", ""},
+      {"30.06.2006", "K-55", "", "800.00", "4210", "1200", "", "Miete fuer Juni 2006 Buero", "EUR", "", ""},
+  };
+  EXPECT_EQ(Records(), expected);
+  EXPECT_EQ(importedRecords.size(), 5u);
+}
+
+TEST_F(RealImportTest, FieldsTheExportNeverWritesAreKept) {
+  ASSERT_TRUE(Import("+5\xBE" "B2\x1C\xBB" "K1\x1C\xBC" "K2\x1C" "d303e1a2yx5yz"));
+  const std::vector<Row> expected = {{"3.03.2006", "", "B2", "0.05", "1", "2", "", "", "", "K1", "K2"}};
+  EXPECT_EQ(Records(), expected);
+}
+
+TEST_F(RealImportTest, ImportEmptiesTheDatabaseFirst) {
+  ASSERT_TRUE(Import("+100e1a2d0101yx100yz"));
+  ASSERT_TRUE(Import("+200e3a4d0202y+300e5a6d0303yx500yz"));
+  const std::vector<Row> rows = Records();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][kFieldBetrag], "2.00");
+  EXPECT_EQ(rows[1][kFieldBetrag], "3.00");
+}
+
+// The library keeps a date text as the decoder completed it, even one that names no day;
+// the export refuses such a booking by name.
+TEST_F(RealImportTest, DatesAreKeptAsTheDecoderWroteThem) {
+  ASSERT_TRUE(Import("+1d12e1y+1de1y+1d311299e1yx3yz"));
+  std::vector<std::string> dates;
+  for (const Row& row : Records()) dates.push_back(row[kFieldDatum]);
+  EXPECT_EQ(dates, (std::vector<std::string>{"12..2006", "..2006", "31.12.992006"}));
+}
+
+}  // namespace
+}  // namespace bw
