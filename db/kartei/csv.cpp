@@ -323,6 +323,12 @@ bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<Impor
     }
     if (field < 0) {
       error = Where(header.line, c + 1) + ": Die Spalte „" + Shown(name) + "“ ist unbekannt.";
+      // A header like "WÃ¤hrung" is UTF-8 read as Windows-1252: say so, it is easy to fix.
+      const auto asUtf8 = utf8 ? std::nullopt : Utf8ToCp1252(name);
+      if (asUtf8 && *asUtf8 != name) {
+        error += " Die Datei scheint UTF-8 ohne Byte-Order-Mark zu sein; bitte als Windows-1252 oder als UTF-8 "
+                 "mit Byte-Order-Mark speichern.";
+      }
       return false;
     }
     for (size_t earlier = 0; earlier < c; ++earlier) {

@@ -162,6 +162,7 @@ const RefusalCase kRefusals[] = {
     {"ColumnNamesAreExact", "Datum;betrag\r\n", "Zeile 1, Spalte 2", "„betrag“ ist unbekannt"},
     {"EmptyColumnName", "Datum;;Betrag\r\n", "Zeile 1, Spalte 2", "„“ ist unbekannt"},
     {"DuplicateColumn", "Datum;Betrag;Datum\r\n", "Zeile 1, Spalte 3", "schon in Spalte 1"},
+    {"Utf8WithoutByteOrderMark", "Datum;W\xC3\xA4hrung\r\n", "Zeile 1, Spalte 2", "UTF-8 ohne Byte-Order-Mark"},
     {"EmptyFile", "", "Zeile 1", "Spaltennamen"},
     {"EmptyHeader", "\r\n1.1.2006\r\n", "Zeile 1", "Spaltennamen"},
     {"MoreValuesThanHeader", "Datum;Betrag\r\n1.1.2006;5\r\n2.1.2006;5;x\r\n", "Zeile 3, Spalte 3",
