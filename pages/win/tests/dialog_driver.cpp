@@ -219,6 +219,8 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
+bool FileExistsAt(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 HWND Require(HWND window, const std::string& what) {
   if (window == nullptr) throw ScriptFailure{what};
   return window;

@@ -89,6 +89,7 @@ std::string CurrentDirectory();
 // The whole file, empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
+bool FileExistsAt(const std::string& path);
 
 // Thrown by a script step that did not find what it waited for.
 struct ScriptFailure {
