@@ -40,12 +40,12 @@ HWND FolderTree(HWND window) { return FindWindowExA(window, nullptr, "SysTreeVie
 
 // Picks folder in the browser: the run's start selection normally is it already; Wine's tree
 // may lose that selection when it refreshes, so it is asked again until the tree shows it.
-void ChooseInBrowser(const std::string& folder, std::string* title = nullptr) {
-  HWND browser = WaitForWindow([](HWND w) { return FolderTree(w) != nullptr; }, "folder browser");
-  if (title != nullptr) {
-    for (const std::string& text : bwtest::ChildTexts(browser))
-      if (text.rfind("Bitte", 0) == 0 || text.rfind("Wählen", 0) == 0) *title = text;
-  }
+HWND WaitForBrowser() {
+  return WaitForWindow([](HWND w) { return FolderTree(w) != nullptr; }, "folder browser");
+}
+
+void ChooseInBrowser(const std::string& folder) {
+  HWND browser = WaitForBrowser();
   const std::string name = folder.substr(folder.find_last_of('\\') + 1);
   const bool selected = bwtest::WaitFor([&] {
     if (bwtest::TreeSelectionText(FolderTree(browser)) == name) return true;
@@ -66,6 +66,16 @@ void ChooseControlFile(const std::string& path) {
 
 HWND WaitForSheet() {
   return WaitForWindow([](HWND w) { return bwtest::WindowText(w) == bwtest::kSheetCaption; }, "export sheet");
+}
+
+HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+
+// Types an advisor number on the settings page and closes the sheet with button.
+void CloseSheetWithAdvisor(const std::string& advisor, int button) {
+  HWND sheet = WaitForSheet();
+  bwtest::SetItemText(CurrentPage(sheet), 1008, advisor);
+  bwtest::Press(sheet, button);
+  bwtest::WaitUntilClosed(sheet);
 }
 
 kne::KneHeader FixtureHeader() {
@@ -170,7 +180,7 @@ TEST_F(ConversionDialogsTest, ADatevToDatevConversionThroughTheRealDialogsWrites
   DialogScript script([&] {
     ChooseControlFile(source / "EV01");
     HWND sheet = WaitForSheet();
-    HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND page = CurrentPage(sheet);
     int i = 0;
     for (int id : {1008, 1010, 1011, 1012, 1013, 1014}) sheetSettings[i++] = bwtest::ItemText(page, id);
     bwtest::Press(sheet, IDOK);
@@ -191,13 +201,7 @@ TEST_F(ConversionDialogsTest, ADatevToDatevConversionThroughTheRealDialogsWrites
 }
 
 TEST_F(ConversionDialogsTest, ACancelledSheetStoresNoSettingsAndAsksForNoFolder) {
-  DialogScript script([&] {
-    HWND sheet = WaitForSheet();
-    HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    bwtest::SetItemText(page, 1008, "777");
-    bwtest::Press(sheet, IDCANCEL);
-    bwtest::WaitUntilClosed(sheet);
-  });
+  DialogScript script([&] { CloseSheetWithAdvisor("777", IDCANCEL); });
   EXPECT_EQ(bw::RunDatevExport(context), bw::RunOutcome::Cancelled);
   ASSERT_TRUE(script.Finished()) << script.failure();
   EXPECT_THAT(DatevWrites(), IsEmpty());
@@ -210,12 +214,8 @@ TEST_F(ConversionDialogsTest, OkStoresTheSettingsEvenWhenTheFolderBrowserIsThenC
   profile.Set("MAIN", "OUT_DATEV_PATH", target.path());
   std::string title;
   DialogScript script([&] {
-    HWND sheet = WaitForSheet();
-    HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    bwtest::SetItemText(page, 1008, "777");
-    bwtest::Press(sheet, IDOK);
-    bwtest::WaitUntilClosed(sheet);
-    HWND browser = WaitForWindow([](HWND w) { return FolderTree(w) != nullptr; }, "folder browser");
+    CloseSheetWithAdvisor("777", IDOK);
+    HWND browser = WaitForBrowser();
     for (const std::string& text : bwtest::ChildTexts(browser))
       if (text.rfind("Bitte", 0) == 0) title = text;
     bwtest::Press(browser, IDCANCEL);

@@ -1,0 +1,42 @@
+// Shows the export sheet with sample values on the page given as the first argument (0 or 1),
+// for looking at the pages and taking their pictures:
+//   wine64 sheet_preview.exe 1 & xdotool search --sync --name '^Einstellungen zum DATEV-Export$'
+// Settings go to a file in the temporary folder, never to the program's own settings file.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/ini_profile.h"
+#include "framework/message_box.h"
+#include "framework/property_sheet.h"
+#include "pages/export_sheet.h"
+#include "pages/win/datev_properties.h"
+#include "pages/win/datums_auswahl_dialog.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  fw::SetApplicationName("BUCHWANDLER");
+
+  char temp[MAX_PATH] = "";
+  GetTempPathA(MAX_PATH, temp);
+  bw::IniFileProfile profile(std::string(temp) + "bw_sheet_preview.ini");
+  bw::EvaluationPeriod period;
+  bw::ExportSheet sheet(profile, period, '.', 0);
+  sheet.settings.beraternummer = 4711;
+  sheet.settings.beratername = "Muster";
+  sheet.settings.mandantennummer = 10042;
+  sheet.settings.dfvKennzeichen = "MU";
+  sheet.settings.datentraegernummer = 1;
+  sheet.settings.abrechnungsnummer = 12;
+  sheet.periodPage.selectionId = 7000;
+
+  CDatevProperties settingsPage(sheet);
+  CDatumsAuswahlDialog periodPage(sheet);
+  fw::PropertySheetDialog dialog(sheet.caption, nullptr, std::atoi(commandLine) == 1 ? 1 : 0);
+  dialog.AddPage(settingsPage);
+  dialog.AddPage(periodPage);
+  return dialog.DoModal() == IDOK ? 0 : 1;
+}
