@@ -85,7 +85,6 @@ ExportFiles BuildExportFiles(const kne::KneHeader& header, const ChildList& book
     const KARTEI_RECORD record = bookings.list[i];
     const std::string datum = Field(record, kFieldDatum);
     const std::string belegnummer = Field(record, kFieldBelegnummer);
-    const std::string name = BookingName(static_cast<std::size_t>(i), datum, belegnummer);
     try {
       kne::KneBooking booking;
       booking.cents = kne::AmountToCents(LeadingDouble(Field(record, kFieldBetrag)));
@@ -115,7 +114,8 @@ ExportFiles BuildExportFiles(const kne::KneHeader& header, const ChildList& book
       if (i + 1 == bookings.count) unit += kne::BuildControlSumAndEndMark(totalCents);
       builder.AppendUnit(unit);
     } catch (const kne::KneLayoutError& error) {
-      throw kne::KneLayoutError(name + " kann nicht exportiert werden: " + error.what());
+      throw kne::KneLayoutError(BookingName(static_cast<std::size_t>(i), datum, belegnummer) +
+                                " kann nicht exportiert werden: " + error.what());
     }
   }
   ExportFiles files;
