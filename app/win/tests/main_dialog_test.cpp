@@ -199,6 +199,23 @@ TEST_F(MainDialogTest, TheSystemMenuOpensTheAboutBox) {
   EXPECT_THAT(exitCodes, ElementsAre(0));
 }
 
+TEST_F(MainDialogTest, KonvertierenStoresTheChoicesAndACancelledInputRunsNoOutput) {
+  WritePrivateProfileStringA("MAIN", "IN", "1", kProfileFile);
+  WritePrivateProfileStringA("MAIN", "OUT", "0", kProfileFile);
+  Run([&](HWND window) {
+    // The user picks DATEV files in and out, then cancels the file dialog of the input side.
+    SendDlgItemMessageA(window, IDC_INPUT_LIST, CB_SETCURSEL, 0, 0);
+    SendDlgItemMessageA(window, IDC_OUTPUT_LIST, CB_SETCURSEL, 1, 0);
+    modals.ExpectDialogAnswer("DATEV-KNE (EV01)", IDCANCEL);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_CONVERT, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, IDC_CONVERT)));
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  });
+  // No export sheet followed the cancelled input.
+  EXPECT_THAT(modals.Seen(), ElementsAre("dialog: BUCHWANDLER", "common dialog: DATEV-KNE (EV01)"));
+  EXPECT_EQ(profile.GetInt("MAIN", "IN", 7), 0);
+  EXPECT_EQ(profile.GetInt("MAIN", "OUT", 7), 1);
+}
+
 TEST_F(MainDialogTest, TheQueryDragIconIsTheWindowIcon) {
   LRESULT dragIcon = 0, bigIcon = 1;
   Run([&](HWND window) {
