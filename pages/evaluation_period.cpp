@@ -52,9 +52,11 @@ int32_t LocalMidnight(int64_t day, int64_t month, int64_t year) {
   local.tm_mon = m - 1;
   local.tm_mday = d;
   local.tm_isdst = -1;  // daylight saving time from the local rules
-  std::time_t t = std::mktime(&local);
-  if (t == static_cast<std::time_t>(-1) || t < 0 || static_cast<int64_t>(t) > INT32_MAX) return -1;
-  return static_cast<int32_t>(t);
+  const std::time_t t = std::mktime(&local);
+  // Where time_t is wider than 32 bits, the count must still fit the period's 32-bit field.
+  const int64_t seconds = static_cast<int64_t>(t);
+  if (t == static_cast<std::time_t>(-1) || seconds < 0 || seconds > INT32_MAX) return -1;
+  return static_cast<int32_t>(seconds);
 }
 
 // Day, month and year of a date text split at the separator; false when it has fewer than three
