@@ -8,6 +8,7 @@
 #include "db/database_library.h"
 #include "kne/booking_decoder.h"
 #include "testing/fake_kartei.h"
+#include "testing/kne_files.h"
 #include "testing/memory_profile.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_dir.h"
@@ -23,20 +24,6 @@ using testing::TempDir;
 
 constexpr const char* kImportFailed = "Fehler beim Import.";
 
-std::string ControlFile() {
-  std::string bytes(256, ' ');
-  bytes.replace(128, 6, "V00001");
-  bytes.replace(160, 6, "010106");
-  return bytes;
-}
-
-std::string DataFile(const std::string& records) {
-  std::string bytes(93, 'H');
-  bytes += records;
-  bytes.resize((bytes.size() + 255) / 256 * 256, '\0');
-  return bytes;
-}
-
 ExportSheetAnswer Cancelled() {
   ExportSheetAnswer answer;
   answer.ok = false;
@@ -50,8 +37,8 @@ protected:
     return RunConversion(context, input, output);
   }
   void WriteDatevFiles() {
-    dir.Write("EV01", ControlFile());
-    dir.Write("ED00001", DataFile("+100e1200a8400d0303y-250e1000a1200d0404yx150yz"));
+    dir.Write("EV01", testing::KneControlFile());
+    dir.Write("ED00001", testing::KneDataFile("+100e1200a8400d0303y-250e1000a1200d0404yx150yz"));
   }
 
   TempDir dir;

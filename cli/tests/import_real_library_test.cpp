@@ -11,6 +11,7 @@
 #include "db/booking_schema.h"
 #include "db/database_library.h"
 #include "kne/booking_decoder.h"
+#include "testing/kne_files.h"
 #include "testing/memory_profile.h"
 #include "testing/real_kartei.h"
 #include "testing/scripted_user.h"
@@ -44,14 +45,8 @@ protected:
   }
 
   bool Import(const std::string& records) {
-    std::string control(256, ' ');
-    control.replace(128, 6, "V00001");
-    control.replace(160, 6, "010106");
-    std::string data(93, 'H');
-    data += records;
-    data.resize((data.size() + 255) / 256 * 256, '\0');
-    dir.Write("EV01", control);
-    dir.Write("ED00001", data);
+    dir.Write("EV01", testing::KneControlFile());
+    dir.Write("ED00001", testing::KneDataFile(records));
     user.ExpectControlFile(dir.File("EV01"));
     ConversionContext context{user, profile};
     return RunDatevImport(context);

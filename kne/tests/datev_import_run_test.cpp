@@ -10,6 +10,7 @@
 #include "db/booking_schema.h"
 #include "kne/booking_decoder.h"
 #include "testing/fake_kartei.h"
+#include "testing/kne_files.h"
 #include "testing/memory_profile.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_dir.h"
@@ -29,25 +30,10 @@ constexpr const char* kDataFileNotOpened = "Die Datendatei konnte nicht geöffne
 constexpr const char* kNotRead = "Die Datei konnte nicht gelesen werden.";
 constexpr const char* kNoBookings = "Es wurden keine Buchungen gefunden.";
 
-// A control file: blanks except the file record's data file number (offset 129, 5 characters)
-// and period start (offset 160, DDMMYY).
 std::string ControlFile(const std::string& number = "00001", const std::string& start = "010106") {
-  std::string bytes(256, ' ');
-  bytes[128] = 'V';
-  bytes.replace(129, 5, number);
-  bytes.replace(160, 6, start);
-  return bytes;
+  return testing::KneControlFile(number, start);
 }
-
-// A data file: 93 header bytes, the records, 0x00 up to a whole number of blocks.
-std::string DataFile(const std::string& records, std::size_t blocks = 0) {
-  std::string bytes(93, 'H');
-  bytes += records;
-  std::size_t length = (bytes.size() + 255) / 256 * 256;
-  if (blocks) length = blocks * 256;
-  bytes.resize(length, '\0');
-  return bytes;
-}
+std::string DataFile(const std::string& records, std::size_t blocks = 0) { return testing::KneDataFile(records, blocks); }
 
 const std::string kOneBooking = "+123450l9a8400d0303e1200\xB3" "EUR\x1Cyx123450yz";
 
