@@ -40,7 +40,8 @@ bool CalendarDateOf(int32_t calendarTime, CalendarDate& date) {
 std::string YearRefusal(long long year) {
   return "Das Jahr " + std::to_string(year) +
          " des Auswertungszeitraums kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur die Jahre "
-         "2000 bis 2099 auf.";
+         "2000 bis 2099 auf. Bitte wählen Sie auf der Seite „Auswertungszeitraum festlegen“ einen Zeitraum in "
+         "diesen Jahren.";
 }
 
 std::string DateText(const CalendarDate& date) {

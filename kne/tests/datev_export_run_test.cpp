@@ -298,10 +298,12 @@ TEST_F(ExportRunTest, PeriodsTheFilesCannotCarryAreRefused) {
   const Case cases[] = {
       {"year before 2000", [](PeriodControls& c) { c.radio = 2; c.yearEdit = "1999"; },
        "Das Jahr 1999 des Auswertungszeitraums kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur "
-       "die Jahre 2000 bis 2099 auf."},
+       "die Jahre 2000 bis 2099 auf. Bitte wählen Sie auf der Seite „Auswertungszeitraum festlegen“ einen "
+       "Zeitraum in diesen Jahren."},
       {"empty year", [](PeriodControls& c) { c.radio = 0; c.yearEdit = ""; },
        "Das Jahr 0 des Auswertungszeitraums kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur die "
-       "Jahre 2000 bis 2099 auf."},
+       "Jahre 2000 bis 2099 auf. Bitte wählen Sie auf der Seite „Auswertungszeitraum festlegen“ einen Zeitraum "
+       "in diesen Jahren."},
       {"month the list does not have", [](PeriodControls& c) { c.radio = 0; c.monthIndex = -1; },
        "Der gewählte Auswertungszeitraum ist ungültig. Bitte wählen Sie ihn auf der Seite „Auswertungszeitraum "
        "festlegen“ neu."},
@@ -310,7 +312,8 @@ TEST_F(ExportRunTest, PeriodsTheFilesCannotCarryAreRefused) {
        "als Datum führen kann."},
       {"date range in the 1990s", [](PeriodControls& c) { c.radio = 3; c.fromEdit = "1.1.1990"; c.toEdit = "2.1.1990"; },
        "Das Jahr 1990 des Auswertungszeitraums kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur "
-       "die Jahre 2000 bis 2099 auf."},
+       "die Jahre 2000 bis 2099 auf. Bitte wählen Sie auf der Seite „Auswertungszeitraum festlegen“ einen "
+       "Zeitraum in diesen Jahren."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
