@@ -146,17 +146,22 @@ void CheckItems(const Template& dialog, const std::vector<Expected>& expected) {
   }
 }
 
+// Caption, size in dialog units and the font every template of the program uses.
+void CheckHeader(const Template& dialog, const std::string& caption, int cx, int cy) {
+  EXPECT_EQ(dialog.caption, caption);
+  EXPECT_EQ(dialog.cx, cx);
+  EXPECT_EQ(dialog.cy, cy);
+  EXPECT_EQ(dialog.font, "MS Sans Serif");
+  EXPECT_EQ(dialog.points, 8);
+}
+
 const std::string kTrademarks =
     "Die in diesem Programm erw\xE4hnten Produktbezeichnungen sind z.T. eingetragene Warenzeichen (auch wenn sie "
     "nicht so gekennzeichnet sind) und unterliegen als solche den gesetzlichen Bedingungen.  ";
 
 TEST(Resources, MainDialogTemplateIsAsTabled) {
   Template dialog = Load(IDD_BUCHWANDLER_DIALOG);
-  EXPECT_EQ(dialog.caption, "BUCHWANDLER");
-  EXPECT_EQ(dialog.cx, 349);
-  EXPECT_EQ(dialog.cy, 375);
-  EXPECT_EQ(dialog.font, "MS Sans Serif");
-  EXPECT_EQ(dialog.points, 8);
+  CheckHeader(dialog, "BUCHWANDLER", 349, 375);
   const DWORD frame = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME;
   EXPECT_EQ(dialog.style & frame, frame);
   EXPECT_FALSE(dialog.style & WS_MAXIMIZEBOX);
@@ -195,10 +200,7 @@ TEST(Resources, MainDialogTemplateIsAsTabled) {
 
 TEST(Resources, AboutBoxTemplateIsAsTabled) {
   Template dialog = Load(IDD_ABOUTBOX);
-  EXPECT_EQ(dialog.caption, "Info \xFC" "ber Tabulon");
-  EXPECT_EQ(dialog.cx, 235);
-  EXPECT_EQ(dialog.cy, 79);
-  EXPECT_EQ(dialog.font, "MS Sans Serif");
+  CheckHeader(dialog, "Info \xFC" "ber Tabulon", 235, 79);
   ASSERT_EQ(dialog.items.size(), 5u);
   EXPECT_EQ(dialog.items[0].text, "#128");
   EXPECT_EQ(dialog.items[0].x, 11);
@@ -219,10 +221,7 @@ TEST(Resources, AboutBoxTemplateIsAsTabled) {
 
 TEST(Resources, SettingsPageTemplateIsAsTabled) {
   Template page = Load(IDD_DATEV_PROPERTIES);
-  EXPECT_EQ(page.caption, "DATEV-Einstellungen");
-  EXPECT_EQ(page.cx, 167);
-  EXPECT_EQ(page.cy, 183);
-  EXPECT_EQ(page.font, "MS Sans Serif");
+  CheckHeader(page, "DATEV-Einstellungen", 167, 183);
   EXPECT_TRUE(page.style & WS_CHILD);
   CheckItems(page, {
                        {-1, kStatic, "Beraternummer:", 16, 21, 52, 8, false},
@@ -252,10 +251,7 @@ TEST(Resources, SettingsPageTemplateIsAsTabled) {
 
 TEST(Resources, PeriodPageTemplateIsAsTabled) {
   Template page = Load(IDD_DATUMSAUSWAHL);
-  EXPECT_EQ(page.caption, "Auswertungszeitraum festlegen");
-  EXPECT_EQ(page.cx, 207);
-  EXPECT_EQ(page.cy, 245);
-  EXPECT_EQ(page.font, "MS Sans Serif");
+  CheckHeader(page, "Auswertungszeitraum festlegen", 207, 245);
   CheckItems(page, {
                        {-1, kButton, "", 15, 18, 168, 89, false},
                        {-1, kStatic, "Jahresbasis:", 23, 33, 40, 8, false},
