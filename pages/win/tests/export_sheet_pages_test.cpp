@@ -333,4 +333,32 @@ TEST_F(ExportSheetPagesTest, ADateRangeLeavesThePageWithTheTrimmedTextsAsSelecti
   EXPECT_EQ(period.fromText, "1.2.2006");
 }
 
+TEST_F(ExportSheetPagesTest, SwitchingBackAndForthShowsTheLastAcceptedStateOfBothPages) {
+  std::string advisorShown;
+  bool quarterChecked = false;
+  int quarterShown = -1;
+  const bool confirmed = Run([&](SheetDriver& driver) {
+    bwtest::SetItemText(driver.Page(), kBeraternummer, "42");
+    driver.SelectPage(bwtest::kPeriodPage);
+    HWND periodPage = driver.WaitForPage(bwtest::kPeriodPage);
+    bwtest::SelectComboItem(periodPage, kQuarterList, 1);
+    bwtest::ClickRadio(periodPage, kQuartal);
+    driver.SelectPage(bwtest::kSettingsPage);
+    advisorShown = bwtest::ItemText(driver.WaitForPage(bwtest::kSettingsPage), kBeraternummer);
+    driver.SelectPage(bwtest::kPeriodPage);
+    periodPage = driver.WaitForPage(bwtest::kPeriodPage);
+    quarterChecked = Checked(periodPage, kQuartal);
+    quarterShown = ComboSelection(periodPage, kQuarterList);
+    driver.Ok();
+  });
+  EXPECT_TRUE(confirmed);
+  EXPECT_EQ(advisorShown, "42");
+  EXPECT_TRUE(quarterChecked);
+  EXPECT_EQ(quarterShown, 1);
+  EXPECT_EQ(sheet.settings.beraternummer, 42u);
+  EXPECT_EQ(sheet.periodPage.filterText, "\\eval{Datum|>=|1.4.2006} and \\eval{Datum|<=|31.6.2006};");
+  EXPECT_EQ(period.selection, 1);
+  EXPECT_EQ(period.subSelection, 1);
+}
+
 }  // namespace
