@@ -149,12 +149,36 @@ TEST(StartUp, WithoutTheLibraryTheDatabaseIsReportedAndTheDialogStillShows) {
   EXPECT_EQ(folder.ExitCode(), 0);
 }
 
+// A key of the program's settings file, put back as it was when the test ends.
+class SavedSetting {
+public:
+  SavedSetting(const char* section, const char* key, const char* value) : section_(section), key_(key) {
+    char old[256] = {};
+    had_ = GetPrivateProfileStringA(section, key, "\x01", old, sizeof old, kFile) != 1 || old[0] != '\x01';
+    old_ = old;
+    WritePrivateProfileStringA(section, key, value, kFile);
+  }
+  ~SavedSetting() { WritePrivateProfileStringA(section_, key_, had_ ? old_.c_str() : nullptr, kFile); }
+
+private:
+  static constexpr char kFile[] = "BUCHWANDLER.INI";
+  const char* section_;
+  const char* key_;
+  bool had_ = false;
+  std::string old_;
+};
+
 TEST(StartUp, WithEverythingInPlaceTheDialogShowsAndBeendenEndsTheProgram) {
+  // The program keeps its settings in BUCHWANDLER.INI, named after its file.
+  SavedSetting input("MAIN", "IN", "1");
+  SavedSetting output("MAIN", "OUT", "1");
   ProgramFolder folder({"banner1.txt", "kartei.dll"});
   ASSERT_TRUE(folder.Start());
   HWND dialog = WaitForWindow(folder.Id(), [](HWND w) { return Text(w) == "BUCHWANDLER"; });
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(IsMessageBox(dialog));
+  EXPECT_EQ(SendDlgItemMessageA(dialog, 1006, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendDlgItemMessageA(dialog, 1007, CB_GETCURSEL, 0, 0), 1);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1016)));
   EXPECT_EQ(WindowWidth(dialog), TemplateWidth() + 83);
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
