@@ -11,6 +11,7 @@
 #include "kne/kne_format.h"
 #include "pages/datev_settings.h"
 #include "pages/export_sheet.h"
+#include "util/local_time.h"
 #include "util/number_parse.h"
 
 namespace bw {
@@ -26,13 +27,8 @@ constexpr std::size_t kBookingTextLength = 30;
 
 bool CalendarDateOf(int32_t calendarTime, CalendarDate& date) {
   if (calendarTime < 0) return false;
-  std::time_t t = calendarTime;
   std::tm local{};
-#ifdef _WIN32
-  if (localtime_s(&local, &t) != 0) return false;
-#else
-  if (!localtime_r(&t, &local)) return false;
-#endif
+  if (!ToLocalTime(calendarTime, local)) return false;
   date = CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   return true;
 }

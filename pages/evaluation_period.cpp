@@ -6,6 +6,7 @@
 
 #include "pages/number_text.h"
 #include "util/calendar.h"
+#include "util/local_time.h"
 #include "util/number_parse.h"
 #include "util/string_tokenizer.h"
 
@@ -26,13 +27,8 @@ std::string Format(const char* format, long long a, long long b, long long c, lo
 }
 
 int LocalYearNow() {
-  std::time_t now = std::time(nullptr);
   std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
+  ToLocalTime(std::time(nullptr), local);
   return local.tm_year + 1900;
 }
 

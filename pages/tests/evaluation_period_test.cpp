@@ -7,6 +7,7 @@
 
 #include "pages/export_sheet.h"
 #include "pages/tests/recording_profile.h"
+#include "util/local_time.h"
 
 namespace {
 
@@ -25,13 +26,8 @@ PeriodPageState Page() {
 
 // The local calendar day a calendar time falls on, and whether it is exactly its midnight.
 std::string LocalDay(int32_t calendarTime) {
-  std::time_t t = calendarTime;
   std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
+  EXPECT_TRUE(ToLocalTime(calendarTime, local));
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%d.%d.%d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
                 local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
@@ -87,13 +83,8 @@ TEST(PeriodPageSetActive, WithoutAGivenYearTheClockDecides) {
   RecordingProfile profile;
   EvaluationPeriod period;
   PeriodPageState page = Page();
-  std::time_t now = std::time(nullptr);
   std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
+  ASSERT_TRUE(ToLocalTime(std::time(nullptr), local));
   EXPECT_EQ(bw::PeriodPageSetActive(page, period, profile, 0).yearEdit, std::to_string(local.tm_year + 1900));
 }
 
