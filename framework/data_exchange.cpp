@@ -5,6 +5,7 @@
 
 #include "framework/dialog.h"
 #include "framework/message_box.h"
+#include "pages/validation_texts.h"
 #include "res/resource.h"
 
 namespace fw {
@@ -45,29 +46,29 @@ void DataExchange::Fail() {
 }
 
 std::string LoadValidationText(ValidationText which) {
+  static const bw::ValidationTexts builtIn;
   int id = 0;
-  const char* builtIn = "";
+  const std::string* fallback = &builtIn.parseUnsigned;
   switch (which) {
     case ValidationText::ParseUnsigned:
       id = IDS_VALIDATE_PARSE_UNSIGNED;
-      builtIn = "Geben Sie bitte eine positive ganze Zahl ein.";
       break;
     case ValidationText::RangeUnsigned:
       id = IDS_VALIDATE_RANGE_UNSIGNED;
-      builtIn = "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein.";
+      fallback = &builtIn.rangeUnsigned;
       break;
     case ValidationText::MaxChars:
       id = IDS_VALIDATE_MAX_CHARS;
-      builtIn = "Geben Sie bitte nicht mehr als %1 Zeichen ein.";
+      fallback = &builtIn.maxChars;
       break;
     case ValidationText::ParseInteger:
       id = IDS_VALIDATE_PARSE_INTEGER;
-      builtIn = "Geben Sie bitte eine ganze Zahl ein.";
+      fallback = &builtIn.parseInteger;
       break;
   }
   char buffer[512] = {};
   int length = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
-  return length > 0 ? std::string(buffer, length) : std::string(builtIn);
+  return length > 0 ? std::string(buffer, length) : *fallback;
 }
 
 std::string FormatValidationText(std::string text, const std::string& first, const std::string& second) {

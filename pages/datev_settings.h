@@ -8,6 +8,7 @@
 
 #include "app/profile.h"
 #include "pages/page_failure.h"
+#include "pages/validation_texts.h"
 
 namespace bw {
 
@@ -22,14 +23,6 @@ struct DatevSettings {
 
 // Edit controls of the settings page, in exchange order.
 inline constexpr std::array<int, 6> kDatevSettingsControls = {1008, 1010, 1011, 1012, 1013, 1014};
-
-// The framework's four standard validation texts; %1 and %2 stand for numbers.
-struct ValidationTexts {
-  std::string parseUnsigned = "Geben Sie bitte eine positive ganze Zahl ein.";
-  std::string rangeUnsigned = "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein.";
-  std::string maxChars = "Geben Sie bitte nicht mehr als %1 Zeichen ein.";
-  std::string parseInteger = "Geben Sie bitte eine ganze Zahl ein.";
-};
 
 // Section "DATEV", keys in the order the run reads and writes them; each read defaults to
 // the value held.
