@@ -1,12 +1,12 @@
 #pragma once
 // The conversion runs and their dispatch, as the Windows dialog and the command line call them.
-#include "app/profile.h"
-#include "app/user_interface.h"
+#include "core/profile.h"
+#include "pages/export_sheet.h"
 
 namespace bw {
 
 struct ConversionContext {
-  UserInterface& ui;
+  ExportSheetUser& ui;
   Profile& profile;
   char dateSeparator = '.';  // the regional date separator (SystemInfo)
   int currentYear = 0;       // the local clock's year; 0 reads the clock

@@ -1,5 +1,6 @@
 // "Konvertieren...": one conversion, an input side that fills the working database and an
 // output side that reads it.
+#include "core/messages.h"
 #include "app/conversion.h"
 #include "db/booking_schema.h"
 #include "db/database_library.h"
@@ -8,8 +9,6 @@
 namespace bw {
 
 namespace {
-
-constexpr const char* kImportFailed = "Fehler beim Import.";
 
 // The library's own import; false after its message.
 bool ImportThroughLibrary(UserInterface& ui) {
@@ -41,7 +40,7 @@ RunOutcome RunConversion(ConversionContext& context, int inputIndex, int outputI
   // A bound library without a working database would be handed a null database by every
   // side; the conversion stops with the start-up's own message instead.
   if (databaseLibrary.loaded && !workingDatabase) {
-    ShowStandardMessage(context.ui, "Die Datenbank kann nicht initialisert werden!");
+    ShowStandardMessage(context.ui, kDatabaseNotInitialised);
     return RunOutcome::Failed;
   }
 

@@ -3,20 +3,20 @@
 #include <cstring>
 #include <string>
 
-#include "app/paths.h"
-#include "app/system_info_platform.h"
+#include "core/paths.h"
+#include "core/platform.h"
 
 namespace {
 constexpr std::size_t kFolderSize = 260;
 }
 
 SystemInfo::SystemInfo() : programFolder{}, dateSeparator{} {
-  TakeDateSeparator(RegionalDateSeparator().c_str(), dateSeparator);
+  TakeDateSeparator(bw::platform::RegionalDateSeparator().c_str(), dateSeparator);
   GetProgramFolder(programFolder);
 }
 
 char* GetProgramFolder(char* destination) {
-  const std::string folder = ProgramFolderOf(ProgramFileName());
+  const std::string folder = ProgramFolderOf(bw::platform::ProgramFileName());
   if (folder.size() >= kFolderSize) {
     destination[0] = '\0';
   } else {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/conversion.h"
-#include "app/ini_profile.h"
+#include "core/ini_profile.h"
 #include "cli/cli.h"
 #include "db/booking_schema.h"
 #include "db/database_library.h"
@@ -107,11 +107,11 @@ void EmptyWorkingDatabase() {
 }
 
 // Confirms the sheet on its first page and answers the folder picker.
-class ConfirmingUser : public bw::UserInterface {
+class ConfirmingUser : public bw::ExportSheetUser {
 public:
   explicit ConfirmingUser(std::string folder) : folder_(std::move(folder)) {}
-  void ShowMessage(const std::string& text, bw::MessageIcon, const std::string&) override {
-    std::fprintf(stderr, "%s\n", text.c_str());
+  void ShowMessage(const bw::Message& message, bw::MessageIcon, const std::string&) override {
+    std::fprintf(stderr, "%s\n", message.Shown().c_str());
     ++messages;
   }
   bool ChooseControlFile(std::string& path) override {

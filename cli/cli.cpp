@@ -7,9 +7,11 @@
 #include <ostream>
 #include <tuple>
 
+#include "core/messages.h"
 #include "app/conversion.h"
-#include "app/ini_profile.h"
-#include "app/user_interface.h"
+#include "core/ini_profile.h"
+#include "core/platform.h"
+#include "core/user_interface.h"
 #include "db/booking_schema.h"
 #include "db/database_library.h"
 #include "pages/datev_settings.h"
@@ -21,8 +23,6 @@ namespace bw::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kImportFailed = "Fehler beim Import.";
 
 // The six settings options in the order of the settings page's edits.
 constexpr std::array<const char*, 6> kSettingsOptions = {
@@ -122,13 +122,29 @@ struct Options {
   }
 };
 
+// Writes messages to the terminal: the program's texts converted to its encoding, file names
+// exactly as the user typed them.
 class Printer {
 public:
   explicit Printer(std::ostream& err) : err_(err) {}
-  void System(const std::string& text) { err_ << SystemToTerminal(text) << '\n'; }
-  // A text that holds a file name as the terminal wrote it: the name stays as it is.
-  void WithPath(const std::string& before, const std::string& path, const std::string& after) {
-    err_ << SystemToTerminal(before) << path << SystemToTerminal(after) << '\n';
+  void System(const std::string& text) { err_ << platform::SystemToTerminal(text) << '\n'; }
+  // The message's path goes where its text holds "%1".
+  void Print(const Message& message) {
+    std::size_t start = 0;
+    for (std::size_t at; (at = message.text.find("%1", start)) != std::string::npos; start = at + 2) {
+      err_ << platform::SystemToTerminal(message.text.substr(start, at - start)) << message.path;
+    }
+    err_ << platform::SystemToTerminal(message.text.substr(start)) << '\n';
+  }
+  // A text of the database library that may hold a file name the command handed it.
+  void LibraryText(const std::string& text, const std::string& path) {
+    std::size_t start = 0;
+    if (!path.empty()) {
+      for (std::size_t at; (at = text.find(path, start)) != std::string::npos; start = at + path.size()) {
+        err_ << platform::SystemToTerminal(text.substr(start, at - start)) << path;
+      }
+    }
+    err_ << platform::SystemToTerminal(text.substr(start)) << '\n';
   }
 
 private:
@@ -199,11 +215,11 @@ Options Parse(const std::vector<std::string>& args) {
       // A file name stays in the file system's own encoding.
       *slot = *value;
     } else {
-      std::string system;
-      if (!TerminalToSystem(*value, system)) {
+      std::optional<std::string> system = platform::TerminalToSystem(*value);
+      if (!system) {
         throw ParseFailure{"Der Wert lässt sich nicht in Windows-1252 schreiben: ", name + " " + *value};
       }
-      *slot = system;
+      *slot = std::move(*system);
     }
   }
   if (options.help) return options;
@@ -278,16 +294,16 @@ std::optional<std::string> CheckPeriodOptions(const Options& options) {
 }
 
 // The user of a command: every question is answered from the command line.
-class CommandUser : public UserInterface {
+class CommandUser : public ExportSheetUser {
 public:
   CommandUser(const Options& options, Printer& printer) : options_(options), printer_(printer) {}
 
-  void ShowMessage(const std::string& text, MessageIcon, const std::string&) override {
-    printer_.System(text);
+  void ShowMessage(const Message& message, MessageIcon, const std::string&) override {
+    printer_.Print(message);
     // The library says what it refused, with line and column of the file.
-    if (text == kImportFailed && databaseLibrary.loaded) {
+    if (message.text == kImportFailed && databaseLibrary.loaded) {
       const char* reason = databaseLibrary.fn.KARTEI_GetLastErrorString();
-      if (reason && *reason) printer_.System(reason);
+      if (reason && *reason) printer_.LibraryText(reason, options_.source.path);
     }
   }
 
@@ -326,7 +342,7 @@ public:
 private:
   bool Refused(const std::optional<PageFailure>& failure) {
     if (!failure) return false;
-    ShowMessage(failure->message, failure->icon, {});
+    ShowMessage(Message(failure->message), failure->icon, {});
     refusedOptions = true;
     return true;
   }
@@ -385,20 +401,25 @@ std::optional<PageFailure> CheckOptionsAgainstPages(const Options& options, Prof
 
 }  // namespace
 
+std::string DefaultProfilePath() {
+  const char separator = platform::PathSeparator();
+  return platform::UserSettingsFolder() + separator + "buchwandler" + separator + "BUCHWANDLER.INI";
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Printer printer(err);
   Options options;
   try {
     options = Parse(args);
   } catch (const ParseFailure& failure) {
-    printer.WithPath(failure.message, failure.argument, "");
+    printer.Print(Message(failure.message + "%1", failure.argument));
     return kExitWrongCommand;
   }
   if (options.help) {
     const std::string help = HelpText();
     const std::size_t place = help.find(kProfilePlace);
-    out << SystemToTerminal(help.substr(0, place)) << DefaultProfilePath()
-        << SystemToTerminal(help.substr(place + std::strlen(kProfilePlace)));
+    out << platform::SystemToTerminal(help.substr(0, place)) << DefaultProfilePath()
+        << platform::SystemToTerminal(help.substr(place + std::strlen(kProfilePlace)));
     return kExitWritten;
   }
   if (auto problem = CheckPeriodOptions(options)) {
@@ -412,7 +433,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (options.target.side == Side::Datev) {
     std::error_code error;
     if (!fs::is_directory(fs::path(options.target.path), error)) {
-      printer.WithPath("Der Zielordner existiert nicht: ", options.target.path, "");
+      printer.Print(Message("Der Zielordner existiert nicht: %1", options.target.path));
       return kExitWrongCommand;
     }
   }
@@ -434,7 +455,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     CreateWorkingDatabase(databaseLibrary);
   }
   if (!databaseLibrary.loaded || !workingDatabase) {
-    printer.System("Die Datenbank kann nicht initialisert werden!");
+    printer.System(kDatabaseNotInitialised);
     return kExitStopped;
   }
 
@@ -454,7 +475,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (files.exportAsked) {
     // The library's export shows nothing itself when it is given a file name.
     const char* reason = databaseLibrary.fn.KARTEI_GetLastErrorString();
-    printer.System(reason && *reason ? std::string(reason) : std::string("Die Buchungstabelle wurde nicht geschrieben."));
+    if (reason && *reason) {
+      printer.LibraryText(reason, options.target.path);
+    } else {
+      printer.System("Die Buchungstabelle wurde nicht geschrieben.");
+    }
   }
   return kExitStopped;
 }

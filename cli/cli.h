@@ -1,7 +1,8 @@
 #pragma once
 // The command line: one conversion from SOURCE to TARGET, run in-process by the same runs
 // the Windows dialog calls. Texts the system writes are Windows-1252; the terminal's own
-// encoding is used for what the user types and reads.
+// encoding (platform::TerminalToSystem and SystemToTerminal) is used for what the user types
+// and reads, file names stay as the user typed them.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -19,13 +20,5 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 // The settings file used without --profil: BUCHWANDLER.INI in the user's configuration folder.
 std::string DefaultProfilePath();
-
-// Between the terminal's encoding and the system's Windows-1252 texts. On Windows the
-// program's narrow texts already are the system's; elsewhere the terminal speaks UTF-8.
-// TerminalToSystem gives false for a text Windows-1252 cannot hold.
-// Makes the terminal show the system's texts as written (the Windows console's code page).
-void PrepareTerminal();
-bool TerminalToSystem(const std::string& text, std::string& system);
-std::string SystemToTerminal(const std::string& text);
 
 }  // namespace bw::cli

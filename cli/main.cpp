@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "core/platform.h"
 
 int main(int argc, char** argv) {
-  bw::cli::PrepareTerminal();
+  bw::platform::PrepareTerminal();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const int status = bw::cli::Run(args, std::cout, std::cerr);
   std::cout.flush();

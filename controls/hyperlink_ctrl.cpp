@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/browser_command.h"
+#include "util/browser_command.h"
 #include "controls/drag_source.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // folder) puts the file into the Windows directory, as the system does for such names.
 #include <string>
 
-#include "app/profile.h"
+#include "core/profile.h"
 
 namespace fw {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/user_interface.h"
+#include "core/user_interface.h"
 #include "db/kartei_api.h"
 
 namespace bw {

@@ -4,14 +4,14 @@
 #include <new>
 #include <vector>
 
-#include "app/atomic_file.h"
-#include "app/paths.h"
+#include "core/files.h"
+#include "core/paths.h"
+#include "core/platform.h"
 #include "db/booking_schema.h"
 #include "db/database_library.h"
 #include "kne/kne_format.h"
 #include "pages/datev_settings.h"
 #include "pages/export_sheet.h"
-#include "util/local_time.h"
 #include "util/number_parse.h"
 
 namespace bw {
@@ -28,7 +28,7 @@ constexpr std::size_t kBookingTextLength = 30;
 bool CalendarDateOf(int32_t calendarTime, CalendarDate& date) {
   if (calendarTime < 0) return false;
   std::tm local{};
-  if (!ToLocalTime(calendarTime, local)) return false;
+  if (!platform::ToLocalTime(calendarTime, local)) return false;
   date = CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   return true;
 }
@@ -202,16 +202,6 @@ bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, Ca
   return false;
 }
 
-std::string ExportFilePath(const std::string& folder, const char* fileName) {
-  std::string path = folder;
-#ifdef _WIN32
-  EnsureTrailingBackslash(path);
-#else
-  if (!path.empty() && path.back() != '/') path += '/';
-#endif
-  return path + fileName;
-}
-
 RunOutcome RunDatevExport(ConversionContext& context) {
   try {
     ExportSheet sheet(context.profile, evaluationPeriod, context.dateSeparator, context.currentYear);
@@ -232,8 +222,8 @@ RunOutcome RunDatevExport(ConversionContext& context) {
     if (!context.ui.ChooseFolder(exportFolder, kExportFolderTitle)) return RunOutcome::Cancelled;
     context.profile.WriteString("MAIN", "OUT_DATEV_PATH", exportFolder);
 
-    const std::string controlPath = ExportFilePath(exportFolder, "EV01");
-    const std::string dataPath = ExportFilePath(exportFolder, "ED00001");
+    const std::string controlPath = PathInFolder(exportFolder, "EV01");
+    const std::string dataPath = PathInFolder(exportFolder, "ED00001");
 
     if (!bound) return RunOutcome::Failed;
 
@@ -268,7 +258,7 @@ RunOutcome RunDatevExport(ConversionContext& context) {
     ExportFiles files = BuildExportFiles(header, bookings);
     // The data file first, then the control file that counts its blocks; both appear together.
     if (auto error = ReplaceFiles({{dataPath, std::move(files.data)}, {controlPath, std::move(files.control)}})) {
-      context.ui.ShowMessage(FileErrorText(*error), MessageIcon::Error);
+      context.ui.ShowMessage(FileErrorMessage(*error), MessageIcon::Error);
       return RunOutcome::Failed;
     }
     return RunOutcome::Written;

@@ -27,8 +27,4 @@ std::string CleanExportText(const std::string& text, std::size_t maxLength);
 bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, CalendarDate& end,
                          std::string& refusal);
 
-// The target file names: the folder with one separator, then the file name; an empty folder
-// names the file alone.
-std::string ExportFilePath(const std::string& folder, const char* fileName);
-
 }  // namespace bw

@@ -1,15 +1,12 @@
 #include "kne/datev_import_run.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <new>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "app/conversion.h"
-#include "app/paths.h"
+#include "core/files.h"
+#include "core/paths.h"
 #include "db/database_library.h"
 #include "kne/booking_decoder.h"
 #include "util/calendar.h"
@@ -25,49 +22,38 @@ constexpr std::size_t kPathLimit = 259;
 constexpr std::size_t kControlFileLength = 256;
 constexpr std::size_t kBlockLength = 256;
 
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// A folder is no file to read, whatever the C library of the system lets one open.
-File OpenForReading(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(std::filesystem::path(path), error)) return File(nullptr, &std::fclose);
-  return File(std::fopen(path.c_str(), "rb"), &std::fclose);
-}
-
-// The length of an open file; a file whose length the system cannot tell counts as unreadable.
-std::size_t LengthOf(std::FILE* file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) throw std::runtime_error("seek");
-  const long length = std::ftell(file);
-  if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) throw std::runtime_error("tell");
-  return static_cast<std::size_t>(length);
-}
-
-void ReadExactly(std::FILE* file, unsigned char* buffer, std::size_t length) {
-  if (length != 0 && std::fread(buffer, 1, length, file) != length) throw std::runtime_error("read");
-}
-
 int NumberAt(const unsigned char* record, std::size_t offset, std::size_t width) {
   return static_cast<int>(LeadingInteger(std::string_view(reinterpret_cast<const char*>(record + offset), width)));
 }
 
 enum class Step { Done, Stopped };
 
+constexpr const char* kFileNotRead = "Die Datei konnte nicht gelesen werden.";
+
+// A file read whole; a failure to open it is shown as notOpened, one on the way as a file that
+// could not be read.
+bool ReadWhole(UserInterface& ui, const std::string& path, const char* notOpened, std::string& bytes,
+               std::size_t limit = std::string::npos) {
+  const auto error = ReadFileBytes(path, bytes, limit);
+  if (!error) return true;
+  ShowStandardMessage(ui, error->step == FileStep::Open ? notOpened : kFileNotRead);
+  return false;
+}
+
 // Steps from opening the control file to the end of decoding; a platform failure on the way
 // (memory, a read that comes back short) is left to the caller's catch-all.
 Step ReadChosenFiles(UserInterface& ui, const std::string& controlPath) {
-  unsigned char control[kControlFileLength];
-  {
-    File file = OpenForReading(controlPath);
-    if (!file) {
-      ShowStandardMessage(ui, "Die Verwaltungsdatei konnte nicht geöffnet werden.");
-      return Step::Stopped;
-    }
-    if (LengthOf(file.get()) != kControlFileLength) {
-      ShowStandardMessage(ui, "Ungültiges Dateiformat.");
-      return Step::Stopped;
-    }
-    ReadExactly(file.get(), control, kControlFileLength);
+  std::string controlBytes;
+  // One byte more than the control file has tells a longer file from the right one.
+  if (!ReadWhole(ui, controlPath, "Die Verwaltungsdatei konnte nicht geöffnet werden.", controlBytes,
+                 kControlFileLength + 1)) {
+    return Step::Stopped;
   }
+  if (controlBytes.size() != kControlFileLength) {
+    ShowStandardMessage(ui, "Ungültiges Dateiformat.");
+    return Step::Stopped;
+  }
+  const auto* control = reinterpret_cast<const unsigned char*>(controlBytes.data());
 
   // File record: data file number at 129, period start DDMMYY at 160.
   const int dataFileNumber = NumberAt(control, 129, 5);
@@ -84,20 +70,14 @@ Step ReadChosenFiles(UserInterface& ui, const std::string& controlPath) {
     return Step::Stopped;
   }
 
-  File file = OpenForReading(dataPath);
-  if (!file) {
-    ShowStandardMessage(ui, "Die Datendatei konnte nicht geöffnet werden.");
-    return Step::Stopped;
-  }
-  const std::size_t length = LengthOf(file.get());
-  if (length == 0 || length % kBlockLength != 0) {
+  std::string data;
+  if (!ReadWhole(ui, dataPath, "Die Datendatei konnte nicht geöffnet werden.", data)) return Step::Stopped;
+  if (data.empty() || data.size() % kBlockLength != 0) {
     ShowStandardMessage(ui, "Ungültiges Dateiformat.");
     return Step::Stopped;
   }
-  std::vector<unsigned char> data(length);
-  ReadExactly(file.get(), data.data(), length);
-  file.reset();
-  DecodeBookingData(data.data(), data.size(), kFirstBookingOffset, bookingYear, ui);
+  DecodeBookingData(reinterpret_cast<const unsigned char*>(data.data()), data.size(), kFirstBookingOffset,
+                    bookingYear, ui);
   return Step::Done;
 }
 
@@ -134,7 +114,7 @@ ImportOutcome ImportDatevFiles(ConversionContext& context) {
   try {
     return ReadChosenFiles(ui, path) == Step::Done ? ImportOutcome::Read : ImportOutcome::Failed;
   } catch (...) {
-    ShowStandardMessage(ui, "Die Datei konnte nicht gelesen werden.");
+    ShowStandardMessage(ui, kFileNotRead);
     return ImportOutcome::Failed;
   }
 }

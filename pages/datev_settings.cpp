@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "util/number_parse.h"
+#include "util/text.h"
+
 namespace bw {
 
 namespace {
@@ -10,42 +13,6 @@ constexpr const char* kSection = "DATEV";
 
 // The longest text the page's exchange reads from a number edit.
 constexpr std::size_t kNumberTextLimit = 31;
-
-std::string Substitute(std::string text, const std::string& first, const std::string& second = {}) {
-  auto at = text.find("%1");
-  if (at != std::string::npos) text.replace(at, 2, first);
-  at = text.find("%2");
-  if (at != std::string::npos) text.replace(at, 2, second);
-  return text;
-}
-
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
-// The unsigned number of an edit, as the framework's exchange reads it; false when the text
-// is not one (a minus sign, no digits, or anything but blanks after the digits).
-bool ReadUnsigned(const std::string& edit, uint32_t& value) {
-  std::string_view text(edit);
-  if (text.size() > kNumberTextLimit) text = text.substr(0, kNumberTextLimit);
-  std::size_t i = 0;
-  while (i < text.size() && IsBlankOrTab(text[i])) ++i;
-  if (i < text.size() && text[i] == '-') return false;
-  const std::size_t first = i;
-  if (i < text.size() && text[i] == '+') ++i;
-  const std::size_t digitsStart = i;
-  uint64_t result = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    result = result * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (result > UINT32_MAX) result = UINT32_MAX + uint64_t{1};  // saturates below
-  }
-  if (i == digitsStart) return false;
-  // A zero counts as read only when the text starts with it: "+0" is refused like "+".
-  if (result == 0 && text[first] != '0') return false;
-  for (; i < text.size(); ++i) {
-    if (!IsBlankOrTab(text[i])) return false;
-  }
-  value = result > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(result);
-  return true;
-}
 
 struct NumberField {
   uint32_t DatevSettings::*member;
@@ -104,19 +71,20 @@ std::optional<PageFailure> DatevSettingsFromTexts(const std::array<std::string, 
     const int control = kDatevSettingsControls[i];
     if (field.text) {
       if (texts[i].size() > field.maxChars) {
-        return PageFailure{Substitute(messages.maxChars, std::to_string(field.maxChars)), MessageIcon::Warning,
+        return PageFailure{Substitute(messages.maxChars, {std::to_string(field.maxChars)}), MessageIcon::Warning,
                            control};
       }
       settings.*field.text = texts[i];
       continue;
     }
     uint32_t value = 0;
-    if (!ReadUnsigned(texts[i], value)) {
+    // The exchange reads only the first characters of an edit.
+    if (!ReadUnsigned(std::string_view(texts[i]).substr(0, kNumberTextLimit), value)) {
       return PageFailure{messages.parseUnsigned, MessageIcon::None, control};
     }
     if (value < field.number.low || value > field.number.high) {
-      return PageFailure{Substitute(messages.rangeUnsigned, std::to_string(field.number.low),
-                                    std::to_string(field.number.high)),
+      return PageFailure{Substitute(messages.rangeUnsigned,
+                                    {std::to_string(field.number.low), std::to_string(field.number.high)}),
                          MessageIcon::Warning, control};
     }
     settings.*field.number.member = value;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/profile.h"
+#include "core/profile.h"
 #include "pages/page_failure.h"
 #include "pages/validation_texts.h"
 

@@ -6,7 +6,7 @@
 
 #include "pages/number_text.h"
 #include "util/calendar.h"
-#include "util/local_time.h"
+#include "core/platform.h"
 #include "util/number_parse.h"
 #include "util/string_tokenizer.h"
 
@@ -28,7 +28,7 @@ std::string Format(const char* format, long long a, long long b, long long c, lo
 
 int LocalYearNow() {
   std::tm local{};
-  ToLocalTime(std::time(nullptr), local);
+  platform::ToLocalTime(std::time(nullptr), local);
   return local.tm_year + 1900;
 }
 

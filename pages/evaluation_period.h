@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/profile.h"
+#include "core/profile.h"
 #include "pages/page_failure.h"
 
 namespace bw {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/user_interface.h"
 #include "pages/datev_settings.h"
 #include "pages/evaluation_period.h"
 
@@ -32,6 +33,14 @@ private:
   EvaluationPeriod& period_;
   char dateSeparator_;
   int currentYear_;
+};
+
+// The user as the export run meets it: the common questions and the export sheet.
+class ExportSheetUser : public UserInterface {
+public:
+  // Shows the export sheet modally, its two pages' logic running on set-active and
+  // kill-active; true when it was closed with OK.
+  virtual bool RunExportSheet(ExportSheet& sheet) = 0;
 };
 
 }  // namespace bw

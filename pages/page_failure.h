@@ -3,7 +3,7 @@
 // control that gets the focus (its whole text selected); 0 when no control is named.
 #include <string>
 
-#include "app/user_interface.h"
+#include "core/message.h"
 
 namespace bw {
 

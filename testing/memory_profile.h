@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/profile.h"
+#include "core/profile.h"
 
 namespace bw::testing {
 

@@ -122,7 +122,9 @@ const ScriptedUser::Step* ScriptedUser::Next(Kind kind, const std::string& shown
   return &current_;
 }
 
-void ScriptedUser::ShowMessage(const std::string& text, MessageIcon icon, const std::string& caption) {
+void ScriptedUser::ShowMessage(const Message& message, MessageIcon icon, const std::string& caption) {
+  // Scripts name the message as the user reads it, with the file name in place.
+  const std::string text = message.Shown();
   shownMessages.push_back(text);
   std::string shown = "message \"" + Printable(text) + "\" (" + IconName(icon) +
                       (caption.empty() ? "" : ", caption \"" + Printable(caption) + "\"") + ")";
@@ -180,7 +182,7 @@ bool ScriptedUser::RunExportSheet(ExportSheet& sheet) {
 
   auto refused = [this](const std::optional<PageFailure>& failure) {
     if (!failure) return false;
-    ShowMessage(failure->message, failure->icon);
+    ShowMessage(Message(failure->message), failure->icon);
     return true;
   };
 

@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/user_interface.h"
+#include "core/user_interface.h"
 #include "pages/evaluation_period.h"
+#include "pages/export_sheet.h"
 
 namespace bw::testing {
 
@@ -41,7 +42,7 @@ struct ExportSheetAnswer {
   bool ok = true;
 };
 
-class ScriptedUser : public UserInterface {
+class ScriptedUser : public ExportSheetUser {
 public:
   ScriptedUser() = default;
   ~ScriptedUser() override;
@@ -66,7 +67,7 @@ public:
   bool Done() const { return script_.empty(); }
 
   // What was shown, for tests that look closer.
-  std::vector<std::string> shownMessages;           // every message text, in order
+  std::vector<std::string> shownMessages;           // every message text (path in place), in order
   std::vector<std::string> controlFileInitials;     // initial file names offered
   std::vector<std::string> folderInitials;          // folders offered to the picker
   std::vector<std::string> folderTitles;
@@ -74,8 +75,8 @@ public:
   std::vector<PeriodControls> periodShown;                // period page controls at set-active
   std::vector<std::string> sheetCaptions;
 
-  // UserInterface
-  void ShowMessage(const std::string& text, MessageIcon icon, const std::string& caption = {}) override;
+  // ExportSheetUser
+  void ShowMessage(const Message& message, MessageIcon icon, const std::string& caption = {}) override;
   bool ChooseControlFile(std::string& path) override;
   bool ChooseFolder(std::string& folder, const std::string& title) override;
   bool RunExportSheet(ExportSheet& sheet) override;

@@ -106,3 +106,26 @@ double LeadingDouble(std::string_view text) {
   if (error != std::errc() || end != number.data() + number.size()) return 0.0;
   return negative ? -value : value;
 }
+
+bool ReadUnsigned(std::string_view text, uint32_t& value) {
+  auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  if (i < text.size() && text[i] == '-') return false;
+  const std::size_t first = i;
+  if (i < text.size() && text[i] == '+') ++i;
+  const std::size_t digitsStart = i;
+  uint64_t result = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    result = result * 10 + static_cast<uint64_t>(text[i] - '0');
+    if (result > UINT32_MAX) result = UINT32_MAX + uint64_t{1};  // saturates below
+  }
+  if (i == digitsStart) return false;
+  // A zero counts as read only when the text starts with it: "+0" is refused like "+".
+  if (result == 0 && text[first] != '0') return false;
+  for (; i < text.size(); ++i) {
+    if (!isBlank(text[i])) return false;
+  }
+  value = result > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(result);
+  return true;
+}

@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 
+#include "core/messages.h"
 #include "app/conversion.h"
-#include "app/paths.h"
+#include "core/paths.h"
 #include "app/system_info.h"
 #include "app/win/about_dlg.h"
 #include "app/win/program_folder_files.h"
@@ -55,7 +56,7 @@ bool CBelegflussDlg::OnInitDialog() {
   bw::databaseLibrary.Load();
   bw::NameApplication();
   if (bw::CreateWorkingDatabase() == nullptr) {
-    fw::StandardMessageBox("Die Datenbank kann nicht initialisert werden!");
+    fw::StandardMessageBox(bw::kDatabaseNotInitialised);
     return false;  // the dialog keeps its template layout
   }
 

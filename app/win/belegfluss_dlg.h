@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/profile.h"
+#include "core/profile.h"
 #include "controls/hyperlink_ctrl.h"
 #include "framework/dialog.h"
 

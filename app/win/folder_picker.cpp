@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "framework/modal_seam.h"
 
 namespace {

@@ -16,8 +16,8 @@ namespace bw {
 
 WinUserInterface::WinUserInterface(HWND owner, Profile& profile) : owner_(owner), profile_(profile) {}
 
-void WinUserInterface::ShowMessage(const std::string& text, MessageIcon icon, const std::string& caption) {
-  fw::ShowMessageBox(owner_, text, caption.empty() ? fw::ApplicationName() : caption, MB_OK | MessageIconStyle(icon));
+void WinUserInterface::ShowMessage(const Message& message, MessageIcon icon, const std::string& caption) {
+  fw::ShowMessageBox(owner_, message.Shown(), caption.empty() ? fw::ApplicationName() : caption, MB_OK | MessageIconStyle(icon));
 }
 
 bool WinUserInterface::ChooseControlFile(std::string& path) { return ChooseControlFileDialog(owner_, path); }

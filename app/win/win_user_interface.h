@@ -4,16 +4,17 @@
 // dialog and all passing the modal seam.
 #include <windows.h>
 
-#include "app/profile.h"
-#include "app/user_interface.h"
+#include "core/profile.h"
+#include "pages/export_sheet.h"
 
 namespace bw {
 
-class WinUserInterface : public UserInterface {
+class WinUserInterface : public ExportSheetUser {
 public:
   WinUserInterface(HWND owner, Profile& profile);
 
-  void ShowMessage(const std::string& text, MessageIcon icon, const std::string& caption = {}) override;
+  // The file name goes into the text where it holds "%1".
+  void ShowMessage(const Message& message, MessageIcon icon, const std::string& caption = {}) override;
   bool ChooseControlFile(std::string& path) override;
   bool ChooseFolder(std::string& folder, const std::string& title) override;
   // "Einstellungen zum DATEV-Export" with the settings page and the period page, opening on

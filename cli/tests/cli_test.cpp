@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform.h"
 #include "testing/temp_dir.h"
 
 namespace bw::cli {
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 
 // Texts as the terminal shows them: UTF-8 elsewhere, the system's Windows-1252 on Windows.
-std::string Terminal(const std::string& systemText) { return SystemToTerminal(systemText); }
+std::string Terminal(const std::string& systemText) { return platform::SystemToTerminal(systemText); }
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/ini_profile.h"
+#include "core/ini_profile.h"
 #include "app/win/belegfluss_dlg.h"
 #include "controls/hyperlink_ctrl.h"
 #include "controls/tests/link_test_host.h"

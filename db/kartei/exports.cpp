@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "db/booking_schema.h"
 #include "db/kartei/csv.h"
 #include "db/kartei/database.h"
-#include "db/kartei/platform.h"
+#include "db/kartei/own_dialogs.h"
 #include "db/kartei/selection.h"
 #include "db/kartei_api.h"
 #include "db/kartei_functions.h"
@@ -120,6 +121,21 @@ bool ChooseFile(int32_t purpose, FileChoice& choice) {
     return false;
   }
   return true;
+}
+
+// The library's sentence for a file that could not be read or written, with the system's reason.
+std::string FileFailure(const bw::FileError& error) {
+  const char* done = "geöffnet";
+  switch (error.step) {
+    case bw::FileStep::Open: done = "geöffnet"; break;
+    case bw::FileStep::Read: done = "gelesen"; break;
+    case bw::FileStep::Create: done = "angelegt"; break;
+    case bw::FileStep::Write: done = "geschrieben"; break;
+    case bw::FileStep::Replace: done = "ersetzt"; break;
+  }
+  std::string text = "Die Datei „" + error.path + "“ kann nicht " + done + " werden";
+  if (!error.reason.empty()) text += " (" + error.reason + ")";
+  return text + ".";
 }
 
 int32_t FailShown(const FileChoice& choice, std::string text) {
@@ -328,8 +344,8 @@ KARTEI_EXPORT int32_t KARTEI_Import(KARTEI_DB db, int32_t, int32_t, int32_t, int
     FileChoice choice;
     if (!ChooseFile(KARTEI_PATH_IMPORT, choice)) return 0;
     std::string bytes;
+    if (auto failure = bw::ReadFileBytes(choice.path, bytes)) return FailShown(choice, FileFailure(*failure));
     std::string error;
-    if (!kartei::ReadWholeFile(choice.path, bytes, error)) return FailShown(choice, error);
     std::vector<std::vector<std::string>> records;
     if (!kartei::ReadCsv(bytes, *database, columns, records, error)) {
       return FailShown(choice, "Die Datei „" + choice.path + "“ wurde nicht eingelesen.\n" + error);
@@ -352,9 +368,8 @@ KARTEI_EXPORT int32_t KARTEI_Export(KARTEI_DB db, int32_t, int32_t, int32_t, int
     if (database == nullptr) return 0;
     FileChoice choice;
     if (!ChooseFile(KARTEI_PATH_EXPORT, choice)) return 0;
-    std::string error;
-    if (!kartei::WriteFileReplacing(choice.path, kartei::WriteCsv(*database), error)) {
-      return FailShown(choice, error);
+    if (auto failure = bw::ReplaceFiles({{choice.path, kartei::WriteCsv(*database)}})) {
+      return FailShown(choice, FileFailure(*failure));
     }
     return 1;
   });

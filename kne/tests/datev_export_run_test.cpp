@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "core/paths.h"
 #include "db/database_library.h"
 #include "pages/export_sheet.h"
 #include "testing/fake_kartei.h"
@@ -578,10 +579,12 @@ TEST_F(ExportRunTest, ARefusedSettingsPageEndsTheRunWithoutStoring) {
 }
 
 // A front end that confirms the sheet without running its pages' logic.
-class ConfirmingUser : public UserInterface {
+class ConfirmingUser : public ExportSheetUser {
 public:
   explicit ConfirmingUser(std::string folder) : folder_(std::move(folder)) {}
-  void ShowMessage(const std::string& text, MessageIcon, const std::string&) override { messages.push_back(text); }
+  void ShowMessage(const Message& message, MessageIcon, const std::string&) override {
+    messages.push_back(message.Shown());
+  }
   bool ChooseControlFile(std::string&) override { return false; }
   bool ChooseFolder(std::string& folder, const std::string&) override {
     folder = folder_;
@@ -689,7 +692,7 @@ TEST_F(ExportRunTest, FileErrorsNameTheFileAndKeepTheEarlierExport) {
 TEST_F(ExportRunTest, AMissingFolderIsReportedAsABadPath) {
   Add({});
   user.ExpectExportSheet().ExpectFolder(dir.File("fehlt"), std::string(kTitle));
-  user.ExpectMessage(ExportFilePath(dir.File("fehlt"), "ED00001") + " enthält einen ungültigen Pfad.",
+  user.ExpectMessage(PathInFolder(dir.File("fehlt"), "ED00001") + " enthält einen ungültigen Pfad.",
                      MessageIcon::Error);
   EXPECT_EQ(Run(), RunOutcome::Failed);
   EXPECT_TRUE(Files().empty());
@@ -743,19 +746,6 @@ TEST(CleanExportText, KeepsOnlyWhatTheFilesMayCarry) {
     SCOPED_TRACE(testing::Printable(c.text));
     EXPECT_EQ(CleanExportText(c.text, c.max), c.expected);
   }
-}
-
-TEST(ExportFilePath, JoinsWithExactlyOneSeparator) {
-#ifdef _WIN32
-  EXPECT_EQ(ExportFilePath("C:\\Export", "EV01"), "C:\\Export\\EV01");
-  EXPECT_EQ(ExportFilePath("C:\\Export\\\\", "EV01"), "C:\\Export\\EV01");
-  EXPECT_EQ(ExportFilePath("C:\\", "ED00001"), "C:\\ED00001");
-#else
-  EXPECT_EQ(ExportFilePath("/tmp/export", "EV01"), "/tmp/export/EV01");
-  EXPECT_EQ(ExportFilePath("/tmp/export/", "EV01"), "/tmp/export/EV01");
-  EXPECT_EQ(ExportFilePath("/", "ED00001"), "/ED00001");
-#endif
-  EXPECT_EQ(ExportFilePath("", "EV01"), "EV01");
 }
 
 }  // namespace

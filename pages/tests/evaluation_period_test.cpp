@@ -7,7 +7,7 @@
 
 #include "pages/export_sheet.h"
 #include "pages/tests/recording_profile.h"
-#include "util/local_time.h"
+#include "core/platform.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ PeriodPageState Page() {
 // The local calendar day a calendar time falls on, and whether it is exactly its midnight.
 std::string LocalDay(int32_t calendarTime) {
   std::tm local{};
-  EXPECT_TRUE(ToLocalTime(calendarTime, local));
+  EXPECT_TRUE(bw::platform::ToLocalTime(calendarTime, local));
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%d.%d.%d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
                 local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
@@ -84,7 +84,7 @@ TEST(PeriodPageSetActive, WithoutAGivenYearTheClockDecides) {
   EvaluationPeriod period;
   PeriodPageState page = Page();
   std::tm local{};
-  ASSERT_TRUE(ToLocalTime(std::time(nullptr), local));
+  ASSERT_TRUE(bw::platform::ToLocalTime(std::time(nullptr), local));
   EXPECT_EQ(bw::PeriodPageSetActive(page, period, profile, 0).yearEdit, std::to_string(local.tm_year + 1900));
 }
 

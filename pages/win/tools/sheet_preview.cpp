@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/ini_profile.h"
+#include "core/ini_profile.h"
 #include "framework/message_box.h"
 #include "framework/property_sheet.h"
 #include "pages/export_sheet.h"

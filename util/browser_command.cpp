@@ -1,4 +1,4 @@
-#include "app/browser_command.h"
+#include "util/browser_command.h"
 
 namespace bw {
 

@@ -1,8 +1,8 @@
-#include "app/paths.h"
+#include "core/paths.h"
 
 #include <cstring>
 
-#include "app/paths_platform.h"
+#include "core/platform.h"
 
 namespace {
 constexpr std::size_t kMaxPath = 260;
@@ -26,7 +26,7 @@ void EnsureTrailingBackslash(char* text) {
 bool FileExists(const char* path) {
   // Longer names are refused before the file system sees them.
   if (path == nullptr || strnlen(path, kMaxPath) >= kMaxPath) return false;
-  return PathEntryExists(path);
+  return bw::platform::PathExists(path);
 }
 
 std::string ProgramFolderOf(const std::string& programFile) {
@@ -41,3 +41,14 @@ std::string ProgramFolderOf(const std::string& programFile) {
   const std::string folder = lastSeparator == std::string::npos ? std::string() : rest.substr(0, lastSeparator + 1);
   return drive + folder;
 }
+
+namespace bw {
+
+std::string PathInFolder(const std::string& folder, const std::string& fileName) {
+  if (folder.empty()) return fileName;
+  std::size_t end = folder.size();
+  while (end > 0 && platform::IsPathSeparator(folder[end - 1])) --end;
+  return folder.substr(0, end) + platform::PathSeparator() + fileName;
+}
+
+}  // namespace bw

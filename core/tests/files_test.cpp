@@ -1,7 +1,8 @@
-#include "app/atomic_file.h"
+#include "core/files.h"
 
 #include <gtest/gtest.h>
 
+#include "core/platform.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -15,7 +16,7 @@ TEST(ReplaceFiles, WritesAllFilesAndLeavesNothingElse) {
   TempDir dir;
   dir.Write("B", "old B");
   auto error = ReplaceFiles({{dir.File("A"), "new A"}, {dir.File("B"), std::string("new\0B", 5)}});
-  ASSERT_FALSE(error) << bw::FileErrorText(*error);
+  ASSERT_FALSE(error) << bw::FileErrorMessage(*error).Shown();
   EXPECT_EQ(dir.Read("A"), "new A");
   EXPECT_EQ(dir.Read("B"), std::string("new\0B", 5));
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"A", "B"}));
@@ -32,6 +33,8 @@ TEST(ReplaceFiles, AFailingSecondFilePutsTheFirstBack) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->path, dir.File("EV01"));
     EXPECT_EQ(error->cause, FileErrorCause::AccessDenied);
+    EXPECT_EQ(error->step, bw::FileStep::Replace);
+    EXPECT_FALSE(error->reason.empty()) << "the system's own words for the failure";
     if (firstExisted) {
       EXPECT_EQ(dir.Read("ED00001"), "old data");
       EXPECT_EQ(dir.List(), (std::vector<std::string>{"ED00001", "EV01"}));
@@ -51,7 +54,7 @@ TEST(ReplaceFiles, AMissingFolderIsABadPathAndCreatesNothing) {
   EXPECT_TRUE(dir.List().empty());
 }
 
-TEST(FileErrorText, NamesThePathInTheCausesSentence) {
+TEST(FileErrorMessage, NamesThePathBesideTheCausesSentence) {
   struct Case {
     FileErrorCause cause;
     const char* text;
@@ -65,17 +68,57 @@ TEST(FileErrorText, NamesThePathInTheCausesSentence) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(bw::FileErrorText(FileError{c.cause, "C:\\X\\EV01"}), c.text);
+    const bw::Message message = bw::FileErrorMessage(FileError{.cause = c.cause, .path = "C:\\X\\EV01"});
+    EXPECT_EQ(message.Shown(), c.text);
+    EXPECT_EQ(message.path, "C:\\X\\EV01");
+    EXPECT_EQ(message.text.find("EV01"), std::string::npos) << message.text;
   }
 }
 
 TEST(CreateFolders, MakesEveryMissingLevel) {
   TempDir dir;
   ASSERT_FALSE(bw::CreateFolders(dir.File("a/b/c")));
-  EXPECT_TRUE(bw::file_system::IsFolder(dir.File("a/b/c")));
+  EXPECT_TRUE(bw::platform::IsFolder(dir.File("a/b/c")));
   EXPECT_FALSE(bw::CreateFolders(dir.File("a/b/c")));  // existing: fine
   dir.Write("f", "");
   EXPECT_TRUE(bw::CreateFolders(dir.File("f/g")));
+}
+
+TEST(ReadFileBytes, TheWholeFileOrItsFirstBytes) {
+  TempDir dir;
+  const std::string bytes("EV\0" "01\xFF", 6);
+  dir.Write("EV01", bytes);
+  std::string read = "old";
+  ASSERT_FALSE(bw::ReadFileBytes(dir.File("EV01"), read));
+  EXPECT_EQ(read, bytes);
+  ASSERT_FALSE(bw::ReadFileBytes(dir.File("EV01"), read, 3));
+  EXPECT_EQ(read, bytes.substr(0, 3));
+  ASSERT_FALSE(bw::ReadFileBytes(dir.File("EV01"), read, 100));
+  EXPECT_EQ(read, bytes);
+  dir.Write("leer", "");
+  ASSERT_FALSE(bw::ReadFileBytes(dir.File("leer"), read));
+  EXPECT_EQ(read, "");
+}
+
+TEST(ReadFileBytes, MissingFilesAndFoldersCannotBeOpened) {
+  TempDir dir;
+  dir.Write("sub/inside", "x");
+  struct Case {
+    std::string path;
+    FileErrorCause cause;
+  };
+  for (const Case& c : {Case{dir.File("fehlt"), FileErrorCause::FileNotFound},
+                        Case{dir.File("sub"), FileErrorCause::AccessDenied}}) {
+    SCOPED_TRACE(c.path);
+    std::string read = "unchanged";
+    const auto error = bw::ReadFileBytes(c.path, read);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->cause, c.cause);
+    EXPECT_EQ(error->step, bw::FileStep::Open);
+    EXPECT_EQ(error->path, c.path);
+    EXPECT_FALSE(error->reason.empty());
+    EXPECT_EQ(read, "unchanged");
+  }
 }
 
 }  // namespace

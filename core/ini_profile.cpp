@@ -1,9 +1,10 @@
-#include "app/ini_profile.h"
+#include "core/ini_profile.h"
 
 #include <optional>
 #include <vector>
 
-#include "app/atomic_file.h"
+#include "core/files.h"
+#include "util/text.h"
 
 namespace bw {
 
@@ -22,14 +23,8 @@ unsigned char FoldCase(unsigned char c) {
   }
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trim(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
+// Blanks and tabs around names and values do not count, as the profile functions have it.
+std::string TrimBlanks(const std::string& text) { return std::string(Trim(text, kBlanksAndTabs)); }
 
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
@@ -49,20 +44,20 @@ std::vector<std::string> ReadLines(const std::string& path) {
 
 // The section name of a "[NAME]" line.
 std::optional<std::string> SectionName(const std::string& line) {
-  std::string text = Trim(line);
+  std::string text = TrimBlanks(line);
   if (text.empty() || text[0] != '[') return std::nullopt;
   std::size_t close = text.find(']');
   if (close == std::string::npos) close = text.size();
-  return Trim(text.substr(1, close - 1));
+  return TrimBlanks(text.substr(1, close - 1));
 }
 
 // The key and the raw value of a "key=value" line; comments and other lines have none.
 bool SplitEntry(const std::string& line, std::string& key, std::string& value) {
-  std::string text = Trim(line);
+  std::string text = TrimBlanks(line);
   if (text.empty() || text[0] == ';') return false;
   std::size_t equals = text.find('=');
   if (equals == std::string::npos) return false;
-  key = Trim(text.substr(0, equals));
+  key = TrimBlanks(text.substr(0, equals));
   value = text.substr(equals + 1);
   return true;
 }
@@ -102,7 +97,7 @@ std::optional<std::string> Lookup(const std::string& path, const std::string& se
   auto lines = ReadLines(path);
   Location where = Find(lines, section, key);
   if (!where.entry) return std::nullopt;
-  std::string value = Trim(where.value);
+  std::string value = TrimBlanks(where.value);
   if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
     value = value.substr(1, value.size() - 2);
   }
@@ -157,10 +152,10 @@ void IniFileProfile::WriteString(const std::string& section, const std::string& 
     lines[*where.entry] = where.storedKey + "=" + oneLine;
   } else if (where.header) {
     std::size_t at = where.sectionEnd;
-    while (at > *where.header + 1 && Trim(lines[at - 1]).empty()) --at;
+    while (at > *where.header + 1 && TrimBlanks(lines[at - 1]).empty()) --at;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + oneLine);
   } else {
-    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+    if (!lines.empty() && !TrimBlanks(lines.back()).empty()) lines.emplace_back();
     lines.push_back("[" + section + "]");
     lines.push_back(key + "=" + oneLine);
   }

@@ -6,7 +6,7 @@
 // (comments, other sections, other keys) stay as they were.
 #include <string>
 
-#include "app/profile.h"
+#include "core/profile.h"
 
 namespace bw {
 

@@ -10,3 +10,11 @@ bool FileExists(const char* path);
 // Drive ("C:" or empty) followed by the folder (with its leading and trailing backslashes)
 // of a full program file name.
 std::string ProgramFolderOf(const std::string& programFile);
+
+namespace bw {
+
+// The file name in the folder: the folder without its trailing separators, the system's
+// separator, then the name; an empty folder gives the name alone.
+std::string PathInFolder(const std::string& folder, const std::string& fileName);
+
+}  // namespace bw

@@ -1,4 +1,4 @@
-#include "app/paths.h"
+#include "core/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +112,19 @@ TEST_F(FileExistsTest, NamesOf260CharactersOrMoreAreRefused) {
   ASSERT_EQ(tooLong.size(), 260u);
   EXPECT_FALSE(FileExists(tooLong.c_str()));
   EXPECT_FALSE(FileExists((tooLong + "/./.").c_str()));
+}
+
+TEST(PathInFolder, JoinsWithExactlyOneSeparator) {
+#ifdef _WIN32
+  EXPECT_EQ(bw::PathInFolder("C:\\Export", "EV01"), "C:\\Export\\EV01");
+  EXPECT_EQ(bw::PathInFolder("C:\\Export\\\\", "EV01"), "C:\\Export\\EV01");
+  EXPECT_EQ(bw::PathInFolder("C:\\", "ED00001"), "C:\\ED00001");
+#else
+  EXPECT_EQ(bw::PathInFolder("/tmp/export", "EV01"), "/tmp/export/EV01");
+  EXPECT_EQ(bw::PathInFolder("/tmp/export/", "EV01"), "/tmp/export/EV01");
+  EXPECT_EQ(bw::PathInFolder("/", "ED00001"), "/ED00001");
+#endif
+  EXPECT_EQ(bw::PathInFolder("", "EV01"), "EV01");
 }
 
 }  // namespace

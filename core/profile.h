@@ -1,7 +1,7 @@
 #pragma once
 // The program's settings file (BUCHWANDLER.INI): sections of keys, integers as decimal text.
 // The Windows program reaches it through the system's profile functions; the command line
-// and the tests through IniFileProfile (app/ini_profile.h), which writes the same format.
+// and the tests through IniFileProfile (core/ini_profile.h), which writes the same format.
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/ini_profile.h"
+#include "core/ini_profile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,70 @@
+#pragma once
+// Everything the portable code asks of the operating system, in one place: the running
+// program, files and folders, shared libraries, the local clock, the regional settings and
+// the terminal. One implementation per platform (platform_win.cpp, platform_posix.cpp); no
+// other portable file talks to the system. Paths and texts are the program's narrow texts:
+// Windows-1252 on Windows, the file system's own bytes elsewhere.
+#include <cstddef>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "core/file_error.h"
+
+namespace bw::platform {
+
+// --- The running program
+// Its full file name, read once; empty when the system cannot tell it.
+const std::string& ProgramFileName();
+// A number that differs between processes running at the same time.
+unsigned long ProcessNumber();
+
+// --- Paths
+// The separator the system writes, and whether it reads c as one.
+char PathSeparator();
+bool IsPathSeparator(char c);
+// Whether path names an existing file or folder (either).
+bool PathExists(const std::string& path);
+bool IsFile(const std::string& path);
+bool IsFolder(const std::string& path);
+std::optional<FileError> MakeFolder(const std::string& path);
+
+// --- Files
+// At most limit bytes from the start of the file (all of a shorter one).
+std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, std::string& bytes);
+// Creates a file that must not exist yet and writes bytes to it. When it returns without an
+// error the bytes are on the disk, not only in the system's cache.
+std::optional<FileError> WriteNewFile(const std::string& path, const std::string& bytes);
+// Renames from to to, replacing to when it exists; the new name is on the disk when it returns.
+std::optional<FileError> RenameReplacing(const std::string& from, const std::string& to);
+// A second name for an existing file (a hard link where the file system has them, else a copy).
+std::optional<FileError> LinkOrCopy(const std::string& from, const std::string& to);
+bool RemoveFile(const std::string& path);
+
+// --- Shared libraries
+// The file name of the shared library called name ("kartei": "kartei.dll", "libkartei.so").
+std::string SharedLibraryFileName(const std::string& name);
+// Loads a library; a plain file name is looked for in the program's folder first. Null when it
+// cannot be loaded.
+void* OpenSharedLibrary(const std::string& fileName);
+// The address of an exported function; null when the library has none of that name.
+void* FindFunction(void* library, const char* name);
+void CloseSharedLibrary(void* library);
+
+// --- Clock and regional settings
+// The local broken-down time; false when the calendar time cannot be converted.
+bool ToLocalTime(std::time_t calendarTime, std::tm& local);
+// The regional date separator as the settings hold it (any length, possibly empty).
+std::string RegionalDateSeparator();
+
+// --- The command line's terminal
+// Makes the terminal show the program's Windows-1252 texts as written.
+void PrepareTerminal();
+// What the user typed as a program text; nullopt when Windows-1252 cannot hold it.
+std::optional<std::string> TerminalToSystem(const std::string& text);
+// A program text as the terminal shows it.
+std::string SystemToTerminal(const std::string& text);
+// The folder that holds the user's settings of programs (without a trailing separator).
+std::string UserSettingsFolder();
+
+}  // namespace bw::platform

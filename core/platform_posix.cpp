@@ -1,0 +1,222 @@
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/platform.h"
+#include "util/cp1252.h"
+
+namespace bw::platform {
+
+namespace {
+
+// The longest program file name that is read; a longer one counts as unknown.
+constexpr std::size_t kProgramNameLimit = 32768;
+
+FileError FromErrno(int code, const std::string& path, FileStep step) {
+  FileErrorCause cause = FileErrorCause::Generic;
+  switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      cause = FileErrorCause::BadPath;
+      break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EBUSY:
+      cause = FileErrorCause::AccessDenied;
+      break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      cause = FileErrorCause::DiskFull;
+      break;
+    case EMFILE:
+    case ENFILE:
+      cause = FileErrorCause::TooManyOpenFiles;
+      break;
+    case EIO:
+      cause = FileErrorCause::HardIO;
+      break;
+    case EEXIST:
+      cause = FileErrorCause::AlreadyExists;
+      break;
+    default:
+      break;
+  }
+  return FileError{cause, path, step, std::strerror(code)};
+}
+
+std::string FolderOfPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A rename is only durable once the folder that holds the names is flushed as well.
+std::optional<FileError> FlushFolder(const std::string& path, const std::string& named) {
+  const int fd = ::open(FolderOfPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno, named, FileStep::Replace);
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot flush folders
+  const int code = errno;
+  ::close(fd);
+  if (!synced) return FromErrno(code, named, FileStep::Replace);
+  return std::nullopt;
+}
+
+}  // namespace
+
+const std::string& ProgramFileName() {
+  // Natively the program's file comes from the kernel's link to the running file.
+  static const std::string name = [] {
+    std::string buffer(256, '\0');
+    for (;;) {
+      const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+      if (length < 0) return std::string();
+      if (static_cast<std::size_t>(length) < buffer.size()) {
+        buffer.resize(static_cast<std::size_t>(length));
+        return buffer;
+      }
+      if (buffer.size() >= kProgramNameLimit) return std::string();
+      buffer.resize(buffer.size() * 2);
+    }
+  }();
+  return name;
+}
+
+unsigned long ProcessNumber() { return static_cast<unsigned long>(::getpid()); }
+
+char PathSeparator() { return '/'; }
+
+bool IsPathSeparator(char c) { return c == '/'; }
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+bool IsFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<FileError> MakeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) != 0) return FromErrno(errno, path, FileStep::Create);
+  return std::nullopt;
+}
+
+std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno, path, FileStep::Open);
+  std::string content;
+  char buffer[65536];
+  while (content.size() < limit) {
+    const std::size_t wanted = limit - content.size() < sizeof buffer ? limit - content.size() : sizeof buffer;
+    const ssize_t got = ::read(fd, buffer, wanted);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const FileError error = FromErrno(errno, path, FileStep::Read);
+      ::close(fd);
+      return error;
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  bytes = std::move(content);
+  return std::nullopt;
+}
+
+std::optional<FileError> WriteNewFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return FromErrno(errno, path, FileStep::Create);
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  auto fail = [&](int code) {
+    const FileError error = FromErrno(code, path, FileStep::Write);
+    ::close(fd);
+    ::unlink(path.c_str());
+    return error;
+  };
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  // On the disk before anything renames it over an older file.
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    const FileError error = FromErrno(errno, path, FileStep::Write);
+    ::unlink(path.c_str());
+    return error;
+  }
+  return std::nullopt;
+}
+
+std::optional<FileError> RenameReplacing(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return FromErrno(errno, to, FileStep::Replace);
+  return FlushFolder(to, to);
+}
+
+std::optional<FileError> LinkOrCopy(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return std::nullopt;
+  std::string bytes;
+  if (auto error = ReadFile(from, static_cast<std::size_t>(-1), bytes)) return error;
+  return WriteNewFile(to, bytes);
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string SharedLibraryFileName(const std::string& name) { return "lib" + name + ".so"; }
+
+void* OpenSharedLibrary(const std::string& fileName) {
+  // A plain file name is looked for beside the program, as Windows looks in the program's
+  // folder first; a name with a folder is taken as it is.
+  std::string path = fileName;
+  if (path.find('/') == std::string::npos) {
+    const std::string& program = ProgramFileName();
+    const std::size_t slash = program.rfind('/');
+    if (slash == std::string::npos) return nullptr;
+    path = program.substr(0, slash + 1) + path;
+  }
+  return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* FindFunction(void* library, const char* name) { return ::dlsym(library, name); }
+
+void CloseSharedLibrary(void* library) { ::dlclose(library); }
+
+bool ToLocalTime(std::time_t calendarTime, std::tm& local) { return ::localtime_r(&calendarTime, &local) != nullptr; }
+
+// There are no regional settings to ask natively; dates are written with a point.
+std::string RegionalDateSeparator() { return "."; }
+
+void PrepareTerminal() {}
+
+// The terminal speaks UTF-8.
+std::optional<std::string> TerminalToSystem(const std::string& text) { return Utf8ToCp1252(text); }
+
+std::string SystemToTerminal(const std::string& text) { return Cp1252ToUtf8(text); }
+
+std::string UserSettingsFolder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && *config == '/') return config;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.config";
+}
+
+}  // namespace bw::platform

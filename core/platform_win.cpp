@@ -1,0 +1,224 @@
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "core/platform.h"
+
+namespace bw::platform {
+
+namespace {
+
+// The longest program file name that is read; a longer one counts as unknown.
+constexpr std::size_t kProgramNameLimit = 32768;
+
+std::string SystemReason(DWORD code) {
+  char text[512] = "";
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                      text, sizeof text, nullptr);
+  std::string reason(text, length);
+  while (!reason.empty() &&
+         (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ' || reason.back() == '.')) {
+    reason.pop_back();
+  }
+  return reason.empty() ? "Fehler " + std::to_string(code) : reason;
+}
+
+FileError FromLastError(DWORD code, const std::string& path, FileStep step) {
+  FileErrorCause cause = FileErrorCause::Generic;
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+      cause = FileErrorCause::FileNotFound;
+      break;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+      cause = FileErrorCause::BadPath;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_CURRENT_DIRECTORY:
+      cause = FileErrorCause::AccessDenied;
+      break;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      cause = FileErrorCause::TooManyOpenFiles;
+      break;
+    case ERROR_SHARING_VIOLATION:
+      cause = FileErrorCause::SharingViolation;
+      break;
+    case ERROR_LOCK_VIOLATION:
+      cause = FileErrorCause::LockViolation;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      cause = FileErrorCause::DiskFull;
+      break;
+    case ERROR_CRC:
+    case ERROR_SEEK:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_WRITE_FAULT:
+    case ERROR_READ_FAULT:
+    case ERROR_GEN_FAILURE:
+      cause = FileErrorCause::HardIO;
+      break;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      cause = FileErrorCause::AlreadyExists;
+      break;
+    default:
+      break;
+  }
+  return FileError{cause, path, step, SystemReason(code)};
+}
+
+DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+}  // namespace
+
+const std::string& ProgramFileName() {
+  static const std::string name = [] {
+    // A longer name than the classic limit must not be cut: a cut name gives a wrong folder.
+    std::string buffer(MAX_PATH, '\0');
+    for (;;) {
+      const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+      if (length == 0) return std::string();
+      if (length < buffer.size()) {
+        buffer.resize(length);
+        return buffer;
+      }
+      if (buffer.size() >= kProgramNameLimit) return std::string();
+      buffer.resize(buffer.size() * 2);
+    }
+  }();
+  return name;
+}
+
+unsigned long ProcessNumber() { return GetCurrentProcessId(); }
+
+char PathSeparator() { return '\\'; }
+
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool PathExists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsFile(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<FileError> MakeFolder(const std::string& path) {
+  if (!CreateDirectoryA(path.c_str(), nullptr)) return FromLastError(GetLastError(), path, FileStep::Create);
+  return std::nullopt;
+}
+
+std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return FromLastError(GetLastError(), path, FileStep::Open);
+  std::string content;
+  char buffer[65536];
+  while (content.size() < limit) {
+    const std::size_t wanted = limit - content.size() < sizeof buffer ? limit - content.size() : sizeof buffer;
+    DWORD got = 0;
+    if (!::ReadFile(file, buffer, static_cast<DWORD>(wanted), &got, nullptr)) {
+      const FileError error = FromLastError(GetLastError(), path, FileStep::Read);
+      CloseHandle(file);
+      return error;
+    }
+    if (got == 0) break;
+    content.append(buffer, got);
+  }
+  CloseHandle(file);
+  bytes = std::move(content);
+  return std::nullopt;
+}
+
+std::optional<FileError> WriteNewFile(const std::string& path, const std::string& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return FromLastError(GetLastError(), path, FileStep::Create);
+  auto fail = [&](DWORD code) {
+    CloseHandle(file);
+    DeleteFileA(path.c_str());
+    return FromLastError(code, path, FileStep::Write);
+  };
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!WriteFile(file, data, chunk, &written, nullptr) || written == 0) {
+      const DWORD code = GetLastError();
+      return fail(code ? code : ERROR_DISK_FULL);
+    }
+    data += written;
+    left -= written;
+  }
+  // On the disk before anything renames it over an older file.
+  if (!FlushFileBuffers(file)) return fail(GetLastError());
+  if (!CloseHandle(file)) {
+    const DWORD code = GetLastError();
+    DeleteFileA(path.c_str());
+    return FromLastError(code, path, FileStep::Write);
+  }
+  return std::nullopt;
+}
+
+std::optional<FileError> RenameReplacing(const std::string& from, const std::string& to) {
+  if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return FromLastError(GetLastError(), to, FileStep::Replace);
+  }
+  return std::nullopt;
+}
+
+std::optional<FileError> LinkOrCopy(const std::string& from, const std::string& to) {
+  if (CreateHardLinkA(to.c_str(), from.c_str(), nullptr)) return std::nullopt;
+  if (CopyFileA(from.c_str(), to.c_str(), TRUE)) return std::nullopt;
+  return FromLastError(GetLastError(), from, FileStep::Create);
+}
+
+bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+std::string SharedLibraryFileName(const std::string& name) { return name + ".dll"; }
+
+// A plain file name lets the system search the program's folder first.
+void* OpenSharedLibrary(const std::string& fileName) { return reinterpret_cast<void*>(LoadLibraryA(fileName.c_str())); }
+
+void* FindFunction(void* library, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void CloseSharedLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
+
+bool ToLocalTime(std::time_t calendarTime, std::tm& local) { return localtime_s(&local, &calendarTime) == 0; }
+
+std::string RegionalDateSeparator() {
+  char value[16] = {};
+  GetProfileStringA("intl", "sDate", ".", value, sizeof value);
+  return value;
+}
+
+// The console starts in the OEM code page, which shows the umlauts of Windows-1252 texts as
+// other characters; redirected output is not affected.
+void PrepareTerminal() {
+  SetConsoleOutputCP(1252);
+  SetConsoleCP(1252);
+}
+
+// The program's narrow texts already are the system's.
+std::optional<std::string> TerminalToSystem(const std::string& text) { return text; }
+
+std::string SystemToTerminal(const std::string& text) { return text; }
+
+std::string UserSettingsFolder() {
+  const char* appData = std::getenv("APPDATA");
+  return appData && *appData ? appData : ".";
+}
+
+}  // namespace bw::platform

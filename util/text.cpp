@@ -1,0 +1,32 @@
+#include "util/text.h"
+
+#include <vector>
+
+namespace bw {
+
+std::string_view Trim(std::string_view text, std::string_view characters) {
+  const std::size_t first = text.find_first_not_of(characters);
+  if (first == std::string_view::npos) return text.substr(text.size());
+  const std::size_t last = text.find_last_not_of(characters);
+  return text.substr(first, last - first + 1);
+}
+
+std::string Substitute(std::string_view text, std::initializer_list<std::string_view> arguments) {
+  const std::vector<std::string_view> values(arguments);
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+      const std::size_t index = static_cast<std::size_t>(text[i + 1] - '1');
+      if (index < values.size()) {
+        result += values[index];
+        ++i;
+        continue;
+      }
+    }
+    result += text[i];
+  }
+  return result;
+}
+
+}  // namespace bw
