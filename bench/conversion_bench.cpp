@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion.h"
 #include "core/ini_profile.h"
 #include "cli/cli.h"
 #include "db/booking_schema.h"
@@ -96,14 +95,21 @@ void ReportMemory(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The working database, bound as the program binds it; emptied for each iteration.
+// The benchmark's program state, with the library bound as the program binds it.
+bw::ProcessState& Program() {
+  static bw::ProcessState program;
+  return program;
+}
+
+// The working database, created once; emptied for each iteration.
 void EmptyWorkingDatabase() {
-  if (!bw::databaseLibrary.loaded) bw::StartWorkingDatabase();
-  if (!bw::databaseLibrary.loaded || !bw::workingDatabase) {
+  bw::ProcessState& program = Program();
+  if (!program.workingDatabase) program.workingDatabase = bw::StartWorkingDatabase(program.databaseLibrary);
+  if (!program.databaseLibrary.loaded() || !program.workingDatabase) {
     throw std::runtime_error("the database library beside the benchmark is missing");
   }
-  bw::databaseLibrary.fn.KARTEI_EmptyData(bw::workingDatabase, 1);
-  bw::importedRecords.clear();
+  program.databaseLibrary.EmptyData(program.workingDatabase, 1);
+  program.importedRecords.clear();
 }
 
 // Confirms the sheet on its first page and answers the folder picker.
@@ -147,9 +153,11 @@ void BM_DecodeLargestDataFile(benchmark::State& state) {
     state.PauseTiming();
     EmptyWorkingDatabase();
     state.ResumeTiming();
-    bool decoded = bw::DecodeBookingData(reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+    bool decoded = bw::DecodeBookingData(Program(), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
                                          bw::kFirstBookingOffset, 2006, user);
-    if (!decoded || bw::importedRecords.size() != kLargestBookingCount) state.SkipWithError("decoding lost bookings");
+    if (!decoded || Program().importedRecords.size() != kLargestBookingCount) {
+      state.SkipWithError("decoding lost bookings");
+    }
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
   ReportMemory(state);
@@ -163,11 +171,11 @@ void BM_ExportRunLargest(benchmark::State& state) {
   ConfirmingUser user(folder);
   bw::IniFileProfile profile(scratch().File("export.ini"));
   EmptyWorkingDatabase();
-  bw::DecodeBookingData(reinterpret_cast<const unsigned char*>(data.data()), data.size(), bw::kFirstBookingOffset,
-                        2006, user);
+  bw::DecodeBookingData(Program(), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                        bw::kFirstBookingOffset, 2006, user);
   for (auto _ : state) {
-    bw::evaluationPeriod = bw::EvaluationPeriod{};
-    bw::ConversionContext context{user, profile, '.', 2006};
+    Program().evaluationPeriod = bw::EvaluationPeriod{};
+    bw::ConversionContext context{user, profile, Program(), '.', 2006};
     if (bw::RunDatevExport(context) != bw::RunOutcome::Written) state.SkipWithError("the export wrote nothing");
   }
   if (fs::file_size(fs::path(folder) / "ED00001") != data.size()) state.SkipWithError("the data file differs in size");
@@ -180,10 +188,9 @@ void RunCommandLine(benchmark::State& state, const std::vector<std::string>& arg
   for (auto _ : state) {
     state.PauseTiming();
     EmptyWorkingDatabase();
-    bw::evaluationPeriod = bw::EvaluationPeriod{};
     state.ResumeTiming();
     std::ostringstream out, err;
-    if (bw::cli::Run(args, out, err) != bw::cli::kExitWritten) {
+    if (bw::cli::Run(Program(), args, out, err) != bw::cli::kExitWritten) {
       state.SkipWithError(("the command line failed: " + err.str()).c_str());
       break;
     }

@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "app/conversion.h"
+#include "util/number_parse.h"
 #include "core/ini_profile.h"
 #include "core/platform.h"
 #include "core/user_interface.h"
@@ -234,6 +235,13 @@ Options Parse(const std::vector<std::string>& args) {
   return options;
 }
 
+// A month or quarter number, read as the settings page reads its numbers.
+std::optional<uint32_t> NumberOption(const std::string& text) {
+  uint32_t value = 0;
+  if (!ReadUnsigned(text, value)) return std::nullopt;
+  return value;
+}
+
 // The period page's controls as the options set them, over what the page showed.
 void ApplyPeriod(const Options& options, PeriodControls& controls) {
   const auto& [jahr, monat, quartal, von, bis] =
@@ -244,11 +252,11 @@ void ApplyPeriod(const Options& options, PeriodControls& controls) {
   }
   if (monat) {
     controls.radio = 0;
-    controls.monthIndex = std::stoi(*monat) - 1;
+    controls.monthIndex = static_cast<int>(NumberOption(*monat).value_or(0)) - 1;
   }
   if (quartal) {
     controls.radio = 1;
-    controls.quarterIndex = std::stoi(*quartal) - 1;
+    controls.quarterIndex = static_cast<int>(NumberOption(*quartal).value_or(0)) - 1;
   }
   if (von) {
     controls.radio = 3;
@@ -262,17 +270,6 @@ void ApplySettings(const Options& options, std::array<std::string, 6>& texts) {
     if (options.settings[k]) texts[k] = *options.settings[k];
 }
 
-// A whole number from first to last within text, digits only.
-std::optional<int> SmallNumber(const std::string& text) {
-  if (text.empty() || text.size() > 3) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 // Checks of the period options that the period page cannot make, because its lists and radio
 // buttons only offer what is valid.
 std::optional<std::string> CheckPeriodOptions(const Options& options) {
@@ -283,11 +280,11 @@ std::optional<std::string> CheckPeriodOptions(const Options& options) {
   }
   if (p[3].has_value() != p[4].has_value()) return "--von und --bis gehören zusammen.";
   if (p[1]) {
-    const auto month = SmallNumber(*p[1]);
+    const auto month = NumberOption(*p[1]);
     if (!month || *month < 1 || *month > 12) return "--monat erwartet eine Zahl von 1 bis 12.";
   }
   if (p[2]) {
-    const auto quarter = SmallNumber(*p[2]);
+    const auto quarter = NumberOption(*p[2]);
     if (!quarter || *quarter < 1 || *quarter > 4) return "--quartal erwartet eine Zahl von 1 bis 4.";
   }
   return std::nullopt;
@@ -298,14 +295,7 @@ class CommandUser : public ExportSheetUser {
 public:
   CommandUser(const Options& options, Printer& printer) : options_(options), printer_(printer) {}
 
-  void ShowMessage(const Message& message, MessageIcon, const std::string&) override {
-    printer_.Print(message);
-    // The library says what it refused, with line and column of the file.
-    if (message.text == kImportFailed && databaseLibrary.loaded) {
-      const char* reason = databaseLibrary.fn.KARTEI_GetLastErrorString();
-      if (reason && *reason) printer_.LibraryText(reason, options_.source.path);
-    }
-  }
+  void ShowMessage(const Message& message, MessageIcon, const std::string&) override { printer_.Print(message); }
 
   bool ChooseControlFile(std::string& path) override {
     if (options_.source.side != Side::Datev) return false;
@@ -355,12 +345,10 @@ private:
 struct LibraryFiles {
   std::string importFile;
   std::string exportFile;
-  bool exportAsked = false;
 };
 
 int32_t MapLibraryPath(void* context, int32_t purpose, char* buffer, int32_t size) {
-  auto& files = *static_cast<LibraryFiles*>(context);
-  if (purpose == KARTEI_PATH_EXPORT) files.exportAsked = true;
+  const auto& files = *static_cast<const LibraryFiles*>(context);
   const std::string& name = purpose == KARTEI_PATH_EXPORT ? files.exportFile : files.importFile;
   if (name.empty() || size <= 0 || name.size() >= static_cast<std::size_t>(size)) return 0;
   std::memcpy(buffer, name.c_str(), name.size() + 1);
@@ -369,14 +357,15 @@ int32_t MapLibraryPath(void* context, int32_t purpose, char* buffer, int32_t siz
 
 class PathMapperScope {
 public:
-  explicit PathMapperScope(LibraryFiles& files) {
-    if (databaseLibrary.loaded) databaseLibrary.fn.KARTEI_SetPathMapper(&MapLibraryPath, &files);
+  PathMapperScope(const DatabaseLibrary& library, LibraryFiles& files) : library_(library) {
+    library_.SetPathMapper(&MapLibraryPath, &files);
   }
-  ~PathMapperScope() {
-    if (databaseLibrary.loaded) databaseLibrary.fn.KARTEI_SetPathMapper(nullptr, nullptr);
-  }
+  ~PathMapperScope() { library_.SetPathMapper(nullptr, nullptr); }
   PathMapperScope(const PathMapperScope&) = delete;
   PathMapperScope& operator=(const PathMapperScope&) = delete;
+
+private:
+  const DatabaseLibrary& library_;
 };
 
 // The checks that need no run: settings and period as the pages would take them.
@@ -406,7 +395,7 @@ std::string DefaultProfilePath() {
   return platform::UserSettingsFolder() + separator + "buchwandler" + separator + "BUCHWANDLER.INI";
 }
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(ProcessState& state, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Printer printer(err);
   Options options;
   try {
@@ -439,8 +428,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
 
   // One command is one run of the program: nothing of an earlier command in the same
-  // process counts.
-  evaluationPeriod = EvaluationPeriod{};
+  // process counts but the bound library and its working database.
+  state.evaluationPeriod = EvaluationPeriod{};
+  state.exportFolder.clear();
+  state.storedImportPath = "EV01";
+  state.importedRecords.clear();
 
   IniFileProfile profile(options.profilePath.value_or(DefaultProfilePath()));
   if (auto failure = CheckOptionsAgainstPages(options, profile)) {
@@ -449,12 +441,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
 
   // The program's start: bind the library, name the application, create the working database.
-  databaseLibrary.Load();
-  if (databaseLibrary.loaded && !workingDatabase) {
-    NameApplication(databaseLibrary);
-    CreateWorkingDatabase(databaseLibrary);
-  }
-  if (!databaseLibrary.loaded || !workingDatabase) {
+  if (!state.workingDatabase) state.workingDatabase = StartWorkingDatabase(state.databaseLibrary);
+  const DatabaseLibrary& library = state.databaseLibrary;
+  if (!library.loaded() || !state.workingDatabase) {
     printer.System(kDatabaseNotInitialised);
     return kExitStopped;
   }
@@ -462,20 +451,23 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   LibraryFiles files;
   if (options.source.side == Side::Database) files.importFile = options.source.path;
   if (options.target.side == Side::Database) files.exportFile = options.target.path;
-  PathMapperScope mapper(files);
+  PathMapperScope mapper(library, files);
 
   CommandUser user(options, printer);
-  ConversionContext context{user, profile};
+  ConversionContext context{user, profile, state};
   const int inputIndex = options.source.side == Side::Datev ? 0 : 1;
   const int outputIndex = options.target.side == Side::Database ? 0 : 1;
-  const RunOutcome outcome = RunConversion(context, inputIndex, outputIndex);
+  const ConversionResult result = RunConversion(context, inputIndex, outputIndex);
 
   if (user.refusedOptions) return kExitWrongCommand;
-  if (outcome == RunOutcome::Written) return kExitWritten;
-  if (files.exportAsked) {
-    // The library's export shows nothing itself when it is given a file name.
-    const char* reason = databaseLibrary.fn.KARTEI_GetLastErrorString();
-    if (reason && *reason) {
+  if (result.outcome == RunOutcome::Written) return kExitWritten;
+  // The library shows nothing itself when it is given the file names; it says what it refused,
+  // with line and column of the file.
+  const std::string reason = library.GetLastErrorString();
+  if (result.libraryRefusal == LibraryRefusal::Import && !reason.empty()) {
+    printer.LibraryText(reason, options.source.path);
+  } else if (result.libraryRefusal == LibraryRefusal::Export) {
+    if (!reason.empty()) {
       printer.LibraryText(reason, options.target.path);
     } else {
       printer.System("Die Buchungstabelle wurde nicht geschrieben.");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kne/conversion_context.h"
+
 namespace bw::cli {
 
 enum ExitStatus : int {
@@ -15,8 +17,10 @@ enum ExitStatus : int {
   kExitWrongCommand = 2  // the command line itself is wrong
 };
 
-// args without the program name. Messages go to err, the help text to out.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// args without the program name. Messages go to err, the help text to out. state is the
+// program's: each command binds the library and creates the working database only when state
+// has none yet, and forgets every other choice of an earlier command.
+int Run(ProcessState& state, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The settings file used without --profil: BUCHWANDLER.INI in the user's configuration folder.
 std::string DefaultProfilePath();

@@ -12,17 +12,17 @@ const char* const kBookingFieldNames[kBookingFieldCount] = {
 
 namespace {
 
-FieldKind KindOf(int32_t field) {
+KARTEI_FieldKind KindOf(int32_t field) {
   switch (field) {
     case kFieldDatum:
-      return kFieldDate;
+      return KARTEI_FIELD_DATE;
     case kFieldBetrag:
     case kFieldSollKonto:
     case kFieldHabenKonto:
     case kFieldDatevSchluessel:
-      return kFieldNumber;
+      return KARTEI_FIELD_NUMBER;
     default:
-      return kFieldText;
+      return KARTEI_FIELD_TEXT;
   }
 }
 
@@ -46,26 +46,22 @@ FieldDescriptor MakeFieldDescriptor(int32_t field) {
   return descriptor;
 }
 
-void NameApplication(const DatabaseLibrary& library) {
-  if (library.loaded) library.fn.KARTEI_SetApplicationName("BUCHWANDLER");
-}
+void NameApplication(const DatabaseLibrary& library) { library.SetApplicationName("BUCHWANDLER"); }
 
 KARTEI_DB CreateWorkingDatabase(const DatabaseLibrary& library) {
-  workingDatabase = nullptr;
-  if (!library.loaded) return nullptr;
-  workingDatabase = library.fn.KARTEI_OpenDB(nullptr, nullptr, 0, 0, 0, 1, 0, 1);
-  if (workingDatabase == nullptr) return nullptr;
+  const KARTEI_DB db = library.OpenDB(nullptr, nullptr, 0, 0, 0, 1, 0, 1);
+  if (db == nullptr) return nullptr;
   for (int32_t field = 0; field < kBookingFieldCount; ++field) {
     const FieldDescriptor descriptor = MakeFieldDescriptor(field);
-    library.fn.KARTEI_AddField(workingDatabase, &descriptor, field, 1);
+    library.AddField(db, &descriptor, field, 1);
   }
-  return workingDatabase;
+  return db;
 }
 
-KARTEI_DB StartWorkingDatabase() {
-  databaseLibrary.Load();
-  NameApplication(databaseLibrary);
-  return CreateWorkingDatabase(databaseLibrary);
+KARTEI_DB StartWorkingDatabase(DatabaseLibrary& library) {
+  library.Load();
+  NameApplication(library);
+  return CreateWorkingDatabase(library);
 }
 
 }  // namespace bw

@@ -7,11 +7,8 @@
 #include <string>
 
 #include "db/booking_schema.h"
-#include "db/database_library.h"
 
 namespace bw {
-
-std::vector<KARTEI_RECORD> importedRecords;
 
 namespace {
 
@@ -79,14 +76,13 @@ std::string FormatDate(std::string digits, int bookingYear) {
   return digits + std::to_string(bookingYear);
 }
 
-void AddBooking(const std::array<std::string, kBookingFieldCount>& fields) {
-  const DatabaseLibrary& library = databaseLibrary;
-  KARTEI_RECORD record = -1;
-  if (library.loaded) record = library.fn.KARTEI_AddRecord(workingDatabase, -2, 0, 0, 0, -1, 1, 0);
+void AddBooking(ProcessState& state, const std::array<std::string, kBookingFieldCount>& fields) {
+  const DatabaseLibrary& library = state.databaseLibrary;
+  const KARTEI_RECORD record = library.AddRecord(state.workingDatabase, KARTEI_ROOT_CATEGORY, 0, 0, 0, -1, 1, 0);
   for (int32_t field = 0; field < kBookingFieldCount; ++field) {
-    library.SetData(workingDatabase, field, fields[field].c_str(), record, 0, 0, 0);
+    library.SetData(state.workingDatabase, field, fields[field].c_str(), record, 0, 0, 0);
   }
-  importedRecords.push_back(record);
+  state.importedRecords.push_back(record);
 }
 
 enum class RecordEnd { Complete, Stop };
@@ -159,8 +155,8 @@ RecordEnd ReadRecord(Cursor& cursor, int bookingYear, std::array<std::string, kB
 
 }  // namespace
 
-bool DecodeBookingData(const unsigned char* data, std::size_t length, std::size_t start, int bookingYear,
-                       UserInterface& ui) {
+bool DecodeBookingData(ProcessState& state, const unsigned char* data, std::size_t length, std::size_t start,
+                       int bookingYear, UserInterface& ui) {
   Cursor cursor(data, length, start);
   std::size_t added = 0;
   for (;;) {
@@ -168,7 +164,7 @@ bool DecodeBookingData(const unsigned char* data, std::size_t length, std::size_
     if (cursor.AtEnd() || cursor.Peek() == 'x' || cursor.Peek() == 'w') break;
     std::array<std::string, kBookingFieldCount> fields;
     if (ReadRecord(cursor, bookingYear, fields) != RecordEnd::Complete) break;
-    AddBooking(fields);
+    AddBooking(state, fields);
     ++added;
   }
   if (added == 0) {

@@ -16,12 +16,9 @@
 
 namespace bw {
 
-std::string exportFolder;
-
 namespace {
 
 constexpr int32_t kSelectionId = 7000;
-constexpr const char* kJournalView = "BerichtJournal#1";
 constexpr std::size_t kDocumentNumberLength = 12;
 constexpr std::size_t kBookingTextLength = 30;
 
@@ -46,18 +43,9 @@ std::string DateText(const CalendarDate& date) {
   return buffer;
 }
 
-// Hands the library's list back on every way out of the run.
-class ChildList {
-public:
-  ~ChildList() {
-    if (databaseLibrary.loaded) databaseLibrary.fn.KARTEI_GetCategoryDeleteChildList(list);
-  }
-  int32_t count = 0;
-  KARTEI_RECORD* list = nullptr;
-};
-
-std::string Field(KARTEI_RECORD record, int32_t field) {
-  const char* text = databaseLibrary.GetData(workingDatabase, field, record, field == kFieldDatum ? 0 : 1, 0);
+std::string Field(const ProcessState& state, KARTEI_RECORD record, int32_t field) {
+  const char* text =
+      state.databaseLibrary.GetData(state.workingDatabase, field, record, field == kFieldDatum ? 0 : 1, 0);
   return text ? std::string(text) : std::string();
 }
 
@@ -75,16 +63,16 @@ struct ExportFiles {
   std::string control;
 };
 
-ExportFiles BuildExportFiles(const kne::KneHeader& header, const ChildList& bookings) {
+ExportFiles BuildExportFiles(const ProcessState& state, const kne::KneHeader& header, const ChildList& bookings) {
   kne::DataFileBuilder builder(header);
   int64_t totalCents = 0;
   for (int32_t i = 0; i < bookings.count; ++i) {
     const KARTEI_RECORD record = bookings.list[i];
-    const std::string datum = Field(record, kFieldDatum);
-    const std::string belegnummer = Field(record, kFieldBelegnummer);
+    const std::string datum = Field(state, record, kFieldDatum);
+    const std::string belegnummer = Field(state, record, kFieldBelegnummer);
     try {
       kne::KneBooking booking;
-      booking.cents = kne::AmountToCents(LeadingDouble(Field(record, kFieldBetrag)));
+      booking.cents = kne::AmountToCents(LeadingDouble(Field(state, record, kFieldBetrag)));
       // The control sum is the sum of the amounts as written, so a reader's sum always matches.
       if (__builtin_add_overflow(totalCents, booking.cents, &totalCents)) {
         throw kne::KneLayoutError("Die Summe der Beträge ist zu groß für eine DATEV-Datei.");
@@ -102,11 +90,11 @@ ExportFiles BuildExportFiles(const kne::KneHeader& header, const ChildList& book
       }
       booking.day = date.day;
       booking.month = date.month;
-      booking.account = LeadingInteger(Field(record, kFieldSollKonto));
-      booking.contraAccount = LeadingInteger(Field(record, kFieldHabenKonto));
+      booking.account = LeadingInteger(Field(state, record, kFieldSollKonto));
+      booking.contraAccount = LeadingInteger(Field(state, record, kFieldHabenKonto));
       booking.documentNumber = CleanExportText(belegnummer, kDocumentNumberLength);
-      booking.bookingText = CleanExportText(Field(record, kFieldBuchungstext), kBookingTextLength);
-      booking.postingKey = Field(record, kFieldDatevSchluessel);
+      booking.bookingText = CleanExportText(Field(state, record, kFieldBuchungstext), kBookingTextLength);
+      booking.postingKey = Field(state, record, kFieldDatevSchluessel);
       std::string unit = kne::BuildBookingRecord(booking);
       if (i + 1 == bookings.count) unit += kne::BuildControlSumAndEndMark(totalCents);
       builder.AppendUnit(unit);
@@ -203,39 +191,43 @@ bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, Ca
 }
 
 RunOutcome RunDatevExport(ConversionContext& context) {
+  ProcessState& state = context.state;
+  const DatabaseLibrary& library = state.databaseLibrary;
   try {
-    ExportSheet sheet(context.profile, evaluationPeriod, context.dateSeparator, context.currentYear);
+    ExportSheet sheet(context.profile, state.evaluationPeriod, context.dateSeparator, context.currentYear);
     LoadDatevSettings(context.profile, sheet.settings);
 
-    const bool bound = databaseLibrary.loaded && workingDatabase;
+    const bool bound = library.loaded() && state.workingDatabase;
     if (bound) {
-      const KARTEI_RECORD first = databaseLibrary.fn.KARTEI_Seek(workingDatabase, -3, 0, 0, 1, 0, 0, 3);
+      const KARTEI_RECORD first = library.Seek(state.workingDatabase, -3, 0, 0, 1, 0, 0, 3);
       CalendarDate date;
-      if (ParseDate(Field(first, kFieldDatum), '.', date)) evaluationPeriod.yearText = std::to_string(date.year);
+      if (ParseDate(Field(state, first, kFieldDatum), '.', date)) {
+        state.evaluationPeriod.yearText = std::to_string(date.year);
+      }
     }
 
     sheet.periodPage.selectionId = kSelectionId;
     if (!context.ui.RunExportSheet(sheet)) return RunOutcome::Cancelled;
     StoreDatevSettings(context.profile, sheet.settings);
 
-    exportFolder = context.profile.GetString("MAIN", "OUT_DATEV_PATH", exportFolder);
-    if (!context.ui.ChooseFolder(exportFolder, kExportFolderTitle)) return RunOutcome::Cancelled;
-    context.profile.WriteString("MAIN", "OUT_DATEV_PATH", exportFolder);
+    state.exportFolder = context.profile.GetString("MAIN", "OUT_DATEV_PATH", state.exportFolder);
+    if (!context.ui.ChooseFolder(state.exportFolder, kExportFolderTitle)) return RunOutcome::Cancelled;
+    context.profile.WriteString("MAIN", "OUT_DATEV_PATH", state.exportFolder);
 
-    const std::string controlPath = PathInFolder(exportFolder, "EV01");
-    const std::string dataPath = PathInFolder(exportFolder, "ED00001");
+    const std::string controlPath = PathInFolder(state.exportFolder, "EV01");
+    const std::string dataPath = PathInFolder(state.exportFolder, "ED00001");
 
     if (!bound) return RunOutcome::Failed;
 
     std::string selection = sheet.periodPage.filterText;
     while (!selection.empty() && selection.back() == ';') selection.pop_back();
 
-    databaseLibrary.fn.KARTEI_SetListSortTopInfo(workingDatabase, kJournalView, 0, 1, 0);
-    databaseLibrary.fn.KARTEI_Sort(workingDatabase, kJournalView);
+    library.SetListSortTopInfo(state.workingDatabase, KARTEI_JOURNAL_VIEW, 0, 1, 0);
+    library.Sort(state.workingDatabase, KARTEI_JOURNAL_VIEW);
 
-    ChildList bookings;
-    const int32_t found = databaseLibrary.fn.KARTEI_GetCategoryChildList(
-        workingDatabase, -2, 0, 0, 1, 0, &bookings.count, &bookings.list, 2, selection.c_str(), 0);
+    ChildList bookings(library);
+    const int32_t found = library.GetCategoryChildList(state.workingDatabase, KARTEI_ROOT_CATEGORY, 0, 0, 1, 0,
+                                                       &bookings.count, &bookings.list, 2, selection.c_str(), 0);
     if (!found || bookings.count < 0 || (bookings.count > 0 && !bookings.list)) return RunOutcome::Failed;
     if (bookings.count == 0) {
       ShowStandardMessage(context.ui, kNoBookingsMessage);
@@ -250,12 +242,12 @@ RunOutcome RunDatevExport(ConversionContext& context) {
     header.abrechnungsnummer = sheet.settings.abrechnungsnummer;
     header.dfvKennzeichen = sheet.settings.dfvKennzeichen;
     std::string refusal;
-    if (!ComputeExportPeriod(evaluationPeriod, header.periodStart, header.periodEnd, refusal)) {
+    if (!ComputeExportPeriod(state.evaluationPeriod, header.periodStart, header.periodEnd, refusal)) {
       ShowStandardMessage(context.ui, refusal);
       return RunOutcome::Failed;
     }
 
-    ExportFiles files = BuildExportFiles(header, bookings);
+    ExportFiles files = BuildExportFiles(state, header, bookings);
     // The data file first, then the control file that counts its blocks; both appear together.
     if (auto error = ReplaceFiles({{dataPath, std::move(files.data)}, {controlPath, std::move(files.control)}})) {
       context.ui.ShowMessage(FileErrorMessage(*error), MessageIcon::Error);

@@ -1,17 +1,13 @@
 #pragma once
-// The DATEV export run (RunDatevExport, app/conversion.h) and the pieces of it that tests
-// look at on their own.
+// The DATEV export run and the pieces of it that tests look at on their own.
 #include <cstddef>
 #include <string>
 
-#include "app/conversion.h"
+#include "kne/conversion_context.h"
 #include "pages/evaluation_period.h"
 #include "util/calendar.h"
 
 namespace bw {
-
-// The target folder of the last export, kept for the whole process and in "MAIN"/"OUT_DATEV_PATH".
-extern std::string exportFolder;
 
 inline constexpr const char* kExportFolderTitle = "Bitte wählen Sie das Zielverzeichnis aus...";
 inline constexpr const char* kNoBookingsMessage = "In dem augewählten Bereich existieren keine Buchungen.";
@@ -26,5 +22,9 @@ std::string CleanExportText(const std::string& text, std::size_t maxLength);
 // or one that crosses the turn of a year (the files carry no year per booking).
 bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, CalendarDate& end,
                          std::string& refusal);
+
+// The DATEV export: the sheet (period kept in state.evaluationPeriod), the folder (kept in
+// state.exportFolder and in "MAIN"/"OUT_DATEV_PATH"), then "ED00001" and "EV01" together.
+RunOutcome RunDatevExport(ConversionContext& context);
 
 }  // namespace bw

@@ -4,17 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/conversion.h"
 #include "core/files.h"
 #include "core/paths.h"
-#include "db/database_library.h"
 #include "kne/booking_decoder.h"
 #include "util/calendar.h"
 #include "util/number_parse.h"
 
 namespace bw {
-
-std::string storedImportPath = "EV01";
 
 namespace {
 
@@ -42,7 +38,7 @@ bool ReadWhole(UserInterface& ui, const std::string& path, const char* notOpened
 
 // Steps from opening the control file to the end of decoding; a platform failure on the way
 // (memory, a read that comes back short) is left to the caller's catch-all.
-Step ReadChosenFiles(UserInterface& ui, const std::string& controlPath) {
+Step ReadChosenFiles(ProcessState& state, UserInterface& ui, const std::string& controlPath) {
   std::string controlBytes;
   // One byte more than the control file has tells a longer file from the right one.
   if (!ReadWhole(ui, controlPath, "Die Verwaltungsdatei konnte nicht geöffnet werden.", controlBytes,
@@ -76,7 +72,7 @@ Step ReadChosenFiles(UserInterface& ui, const std::string& controlPath) {
     ShowStandardMessage(ui, "Ungültiges Dateiformat.");
     return Step::Stopped;
   }
-  DecodeBookingData(reinterpret_cast<const unsigned char*>(data.data()), data.size(), kFirstBookingOffset,
+  DecodeBookingData(state, reinterpret_cast<const unsigned char*>(data.data()), data.size(), kFirstBookingOffset,
                     bookingYear, ui);
   return Step::Done;
 }
@@ -96,23 +92,22 @@ std::string ControlFileFolder(const std::string& controlFilePath) {
   return folder;
 }
 
-bool RunDatevImport(ConversionContext& context) { return ImportDatevFiles(context) == ImportOutcome::Read; }
-
-ImportOutcome ImportDatevFiles(ConversionContext& context) {
+ImportOutcome RunDatevImport(ConversionContext& context) {
   UserInterface& ui = context.ui;
-  storedImportPath = context.profile.GetString("MAIN", "IN_DATEV_PATH", "EV01");
+  ProcessState& state = context.state;
+  state.storedImportPath = context.profile.GetString("MAIN", "IN_DATEV_PATH", "EV01");
 
   // Emptied before the dialog: a cancelled import leaves an empty working database too.
-  if (databaseLibrary.loaded) databaseLibrary.fn.KARTEI_EmptyData(workingDatabase, 1);
-  importedRecords.clear();
+  state.databaseLibrary.EmptyData(state.workingDatabase, 1);
+  state.importedRecords.clear();
 
-  std::string path = storedImportPath.substr(0, kPathLimit);
+  std::string path = state.storedImportPath.substr(0, kPathLimit);
   if (!ui.ChooseControlFile(path)) return ImportOutcome::Cancelled;
-  storedImportPath = path;
+  state.storedImportPath = path;
   context.profile.WriteString("MAIN", "IN_DATEV_PATH", path);
 
   try {
-    return ReadChosenFiles(ui, path) == Step::Done ? ImportOutcome::Read : ImportOutcome::Failed;
+    return ReadChosenFiles(state, ui, path) == Step::Done ? ImportOutcome::Read : ImportOutcome::Failed;
   } catch (...) {
     ShowStandardMessage(ui, kFileNotRead);
     return ImportOutcome::Failed;

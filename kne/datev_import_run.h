@@ -1,9 +1,8 @@
 #pragma once
-// The DATEV import run (RunDatevImport, app/conversion.h) and the pieces of it that tests
-// look at on their own.
+// The DATEV import run and the pieces of it that tests look at on their own.
 #include <string>
 
-#include "app/conversion.h"
+#include "kne/conversion_context.h"
 
 namespace bw {
 
@@ -13,12 +12,11 @@ enum class ImportOutcome {
   Failed,     // a message ended the run
 };
 
-// RunDatevImport with the reason when it gives false.
-ImportOutcome ImportDatevFiles(ConversionContext& context);
-
-// The control file chosen last, as section "MAIN" key "IN_DATEV_PATH" holds it; kept for the
-// whole process and offered as the file dialog's initial name.
-extern std::string storedImportPath;
+// The DATEV import: empties the working database, asks for the control file (offering the one
+// chosen last, section "MAIN" key "IN_DATEV_PATH", kept in state.storedImportPath), reads it
+// and the data file it names and decodes the bookings into the working database. Read also
+// when the data file held no booking.
+ImportOutcome RunDatevImport(ConversionContext& context);
 
 // The folder in which the data file named by a control file is looked for: drive and
 // directory of the control file's path. With a drive letter the folder ends in exactly one

@@ -12,8 +12,6 @@
 
 namespace bw {
 
-EvaluationPeriod evaluationPeriod;
-
 namespace {
 
 constexpr const char* kSection = "DATESELECTION_xyz";

@@ -20,9 +20,6 @@ struct EvaluationPeriod {
   int32_t dateTo = 0;
 };
 
-// The one instance of the process, kept between exports.
-extern EvaluationPeriod evaluationPeriod;
-
 // Controls of the period page.
 enum PeriodControlId : int {
   kIdPeriodYear = 1008, kIdPeriodFrom = 1010, kIdPeriodTo = 1011,

@@ -147,51 +147,53 @@ const char* FakeGetLastErrorString() {
 
 }  // extern "C"
 
+int32_t NeutralFunction() { return 0; }
+
 }  // namespace
+
+KarteiFunctions NeutralKarteiFunctions() {
+  KarteiFunctions functions;
+  // Never called through these types: the pointers only make the binding complete.
+#define BW_NEUTRAL(name, use) \
+  functions.name = reinterpret_cast<decltype(functions.name)>(reinterpret_cast<void (*)()>(&NeutralFunction));
+  KARTEI_FUNCTION_LIST(BW_NEUTRAL)
+#undef BW_NEUTRAL
+  return functions;
+}
 
 FakeKartei* FakeKartei::Active() { return active; }
 
-FakeKartei::FakeKartei(bool withDatabase) {
+FakeKartei::FakeKartei(ProcessState& state, bool withDatabase) : state_(state) {
   if (active) ADD_FAILURE() << "a FakeKartei is installed already";
   active = this;
-  DatabaseLibrary& library = databaseLibrary;
-  std::copy(std::begin(library.slots), std::end(library.slots), savedSlots_.begin());
-  savedLoaded_ = library.loaded;
-  savedModule_ = library.module;
-  savedDatabase_ = workingDatabase;
-
-  // Every slot gets a non-null pointer, so the binding counts as complete; the ones the
-  // program calls are the fakes above.
-  for (void*& slot : library.slots) slot = reinterpret_cast<void*>(&FakeGetLastErrorString);
-  library.fn.KARTEI_SetApplicationName = FakeSetApplicationName;
-  library.fn.KARTEI_SetPathMapper = FakeSetPathMapper;
-  library.fn.KARTEI_OpenDB = FakeOpenDB;
-  library.fn.KARTEI_AddField = FakeAddField;
-  library.fn.KARTEI_AddRecord = FakeAddRecord;
-  library.fn.KARTEI_EmptyData = FakeEmptyData;
-  library.fn.KARTEI_SetData = FakeSetData;
-  library.fn.KARTEI_GetData = FakeGetData;
-  library.fn.KARTEI_Sort = FakeSort;
-  library.fn.KARTEI_Seek = FakeSeek;
-  library.fn.KARTEI_SetListSortTopInfo = FakeSetListSortTopInfo;
-  library.fn.KARTEI_GetCategoryChildList = FakeGetCategoryChildList;
-  library.fn.KARTEI_GetCategoryDeleteChildList = FakeGetCategoryDeleteChildList;
-  library.fn.KARTEI_Import = FakeImport;
-  library.fn.KARTEI_Export = FakeExport;
-  library.fn.KARTEI_GetLastErrorString = FakeGetLastErrorString;
-  library.loaded = 1;
-  // module stays as it was: the fake must never be released as a real library.
-  workingDatabase = withDatabase ? Handle() : nullptr;
+  functions = NeutralKarteiFunctions();
+  functions.SetApplicationName = FakeSetApplicationName;
+  functions.SetPathMapper = FakeSetPathMapper;
+  functions.OpenDB = FakeOpenDB;
+  functions.AddField = FakeAddField;
+  functions.AddRecord = FakeAddRecord;
+  functions.EmptyData = FakeEmptyData;
+  functions.SetData = FakeSetData;
+  functions.GetData = FakeGetData;
+  functions.Sort = FakeSort;
+  functions.Seek = FakeSeek;
+  functions.SetListSortTopInfo = FakeSetListSortTopInfo;
+  functions.GetCategoryChildList = FakeGetCategoryChildList;
+  functions.GetCategoryDeleteChildList = FakeGetCategoryDeleteChildList;
+  functions.Import = FakeImport;
+  functions.Export = FakeExport;
+  functions.GetLastErrorString = FakeGetLastErrorString;
+  Rebind();
+  state_.workingDatabase = withDatabase ? Handle() : nullptr;
 }
 
 FakeKartei::~FakeKartei() {
-  DatabaseLibrary& library = databaseLibrary;
-  std::copy(savedSlots_.begin(), savedSlots_.end(), std::begin(library.slots));
-  library.loaded = savedLoaded_;
-  library.module = savedModule_;
-  workingDatabase = savedDatabase_;
+  state_.databaseLibrary.Bind(KarteiFunctions{});
+  state_.workingDatabase = nullptr;
   active = nullptr;
 }
+
+void FakeKartei::Rebind() { state_.databaseLibrary.Bind(functions); }
 
 KARTEI_RECORD FakeKartei::Add(const Fields& fields) {
   records.push_back({nextId++, fields});

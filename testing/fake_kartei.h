@@ -1,7 +1,7 @@
 #pragma once
-// An in-memory stand-in for the database library, installed into the process-wide binding
-// for the lifetime of the object: unit tests of the runs see exactly which calls they make
-// and what they stored, without the real library. Only one may be installed at a time.
+// An in-memory stand-in for the database library, bound into a process state for the lifetime
+// of the object: unit tests of the runs see exactly which calls they make and what they
+// stored, without the real library. Only one may be installed at a time.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "db/database_library.h"
+#include "kne/conversion_context.h"
 
 namespace bw::testing {
+
+// Every function of the library as one that does nothing: a binding that counts as complete.
+// Tests replace the few their code calls.
+KarteiFunctions NeutralKarteiFunctions();
 
 class FakeKartei {
 public:
@@ -20,10 +25,11 @@ public:
     Fields fields;
   };
 
-  // Installs the fake: `loaded` becomes 1 and workingDatabase the fake's handle. With
-  // withDatabase false the library counts as bound but workingDatabase stays null.
-  explicit FakeKartei(bool withDatabase = true);
-  // Puts the binding and workingDatabase back as they were.
+  // Binds the fake into state: its library counts as loaded and its working database is the
+  // fake's handle. With withDatabase false the library counts as bound but the working
+  // database stays null.
+  explicit FakeKartei(ProcessState& state, bool withDatabase = true);
+  // Leaves state unbound, without a working database.
   ~FakeKartei();
   FakeKartei(const FakeKartei&) = delete;
   FakeKartei& operator=(const FakeKartei&) = delete;
@@ -60,11 +66,12 @@ public:
 
   static FakeKartei* Active();
 
+  // The functions bound; a test may replace one and bind them again with Rebind.
+  KarteiFunctions functions;
+  void Rebind();
+
 private:
-  std::array<void*, kKarteiFunctionCount> savedSlots_{};
-  int32_t savedLoaded_ = 0;
-  void* savedModule_ = nullptr;
-  KARTEI_DB savedDatabase_ = nullptr;
+  ProcessState& state_;
 };
 
 }  // namespace bw::testing

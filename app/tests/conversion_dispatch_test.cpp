@@ -5,8 +5,6 @@
 
 #include "app/conversion.h"
 #include "db/booking_schema.h"
-#include "db/database_library.h"
-#include "kne/booking_decoder.h"
 #include "testing/fake_kartei.h"
 #include "testing/kne_files.h"
 #include "testing/memory_profile.h"
@@ -32,8 +30,9 @@ ExportSheetAnswer Cancelled() {
 
 class DispatchTest : public ::testing::Test {
 protected:
-  RunOutcome Run(int input, int output) {
-    ConversionContext context{user, profile};
+  RunOutcome Run(int input, int output) { return RunWhole(input, output).outcome; }
+  ConversionResult RunWhole(int input, int output) {
+    ConversionContext context{user, profile, state};
     return RunConversion(context, input, output);
   }
   void WriteDatevFiles() {
@@ -43,6 +42,7 @@ protected:
 
   TempDir dir;
   MemoryProfile profile;
+  ProcessState state;
   ScriptedUser user;
 };
 
@@ -68,13 +68,15 @@ TEST_F(DispatchTest, ChoicesAreStoredFirstWhateverFollows) {
 }
 
 TEST_F(DispatchTest, UnboundLibraryRefusesTheDatabaseInput) {
-  ASSERT_EQ(databaseLibrary.loaded, 0);
+  ASSERT_EQ(state.databaseLibrary.loaded(), 0);
   user.ExpectMessage(kImportFailed);
-  EXPECT_EQ(Run(1, 1), RunOutcome::Failed);  // no export sheet follows
+  const ConversionResult result = RunWhole(1, 1);  // no export sheet follows
+  EXPECT_EQ(result.outcome, RunOutcome::Failed);
+  EXPECT_EQ(result.libraryRefusal, LibraryRefusal::None);  // the library never saw the import
 }
 
 TEST_F(DispatchTest, NoSelectionTakesLibraryImportAndDatevExport) {
-  FakeKartei fake;
+  FakeKartei fake(state);
   user.ExpectExportSheet(Cancelled());
   EXPECT_EQ(Run(-1, -1), RunOutcome::Cancelled);
   EXPECT_EQ(fake.CallCount("Import"), 1);
@@ -84,7 +86,7 @@ TEST_F(DispatchTest, NoSelectionTakesLibraryImportAndDatevExport) {
 }
 
 TEST_F(DispatchTest, LibraryImportGetsTheFieldNamesAndItsListIsGivenBack) {
-  FakeKartei fake;
+  FakeKartei fake(state);
   fake.onImport = [](FakeKartei& f) {
     f.Add({"01.02.2006", "", "", "5.00", "1200", "8400"});
     return 1;
@@ -102,10 +104,12 @@ TEST_F(DispatchTest, LibraryImportGetsTheFieldNamesAndItsListIsGivenBack) {
 TEST_F(DispatchTest, RefusedLibraryImportStopsBeforeTheOutput) {
   for (int output : {0, 1}) {
     SCOPED_TRACE(output);
-    FakeKartei fake;
+    FakeKartei fake(state);
     fake.onImport = [](FakeKartei&) { return 0; };
     user.ExpectMessage(kImportFailed);
-    EXPECT_EQ(Run(1, output), RunOutcome::Failed);
+    const ConversionResult result = RunWhole(1, output);
+    EXPECT_EQ(result.outcome, RunOutcome::Failed);
+    EXPECT_EQ(result.libraryRefusal, LibraryRefusal::Import);
     EXPECT_EQ(fake.CallCount("Export"), 0);
     EXPECT_EQ(fake.openLists, 0);
     user.VerifyDone();
@@ -115,7 +119,7 @@ TEST_F(DispatchTest, RefusedLibraryImportStopsBeforeTheOutput) {
 TEST_F(DispatchTest, CancelledDatevImportRunsNoOutputSide) {
   for (int output : {0, 1}) {
     SCOPED_TRACE(output);
-    FakeKartei fake;
+    FakeKartei fake(state);
     user.ExpectControlFileCancel();
     EXPECT_EQ(Run(0, output), RunOutcome::Cancelled);
     EXPECT_EQ(fake.calls, std::vector<std::string>{"EmptyData"});
@@ -124,14 +128,14 @@ TEST_F(DispatchTest, CancelledDatevImportRunsNoOutputSide) {
 }
 
 TEST_F(DispatchTest, FailedDatevImportRunsNoOutputSide) {
-  FakeKartei fake;
+  FakeKartei fake(state);
   user.ExpectControlFile(dir.File("EV01")).ExpectMessage("Die Verwaltungsdatei konnte nicht geöffnet werden.");
   EXPECT_EQ(Run(0, 0), RunOutcome::Failed);
   EXPECT_EQ(fake.CallCount("Export"), 0);
 }
 
 TEST_F(DispatchTest, DatevFilesIntoTheLibraryExport) {
-  FakeKartei fake;
+  FakeKartei fake(state);
   WriteDatevFiles();
   std::size_t recordsSeenByExport = 0;
   fake.onExport = [&](FakeKartei& f) {
@@ -146,25 +150,27 @@ TEST_F(DispatchTest, DatevFilesIntoTheLibraryExport) {
 }
 
 TEST_F(DispatchTest, LibraryExportRefusalIsNoWrite) {
-  FakeKartei fake;
+  FakeKartei fake(state);
   fake.onExport = [](FakeKartei&) { return 0; };
-  EXPECT_EQ(Run(1, 0), RunOutcome::Failed);
+  const ConversionResult result = RunWhole(1, 0);
+  EXPECT_EQ(result.outcome, RunOutcome::Failed);
+  EXPECT_EQ(result.libraryRefusal, LibraryRefusal::Export);
   EXPECT_EQ(fake.CallCount("Export"), 1);
 }
 
 TEST_F(DispatchTest, DatevImportWithoutLibraryOffersNoDatabaseExport) {
-  ASSERT_EQ(databaseLibrary.loaded, 0);
+  ASSERT_EQ(state.databaseLibrary.loaded(), 0);
   WriteDatevFiles();
   user.ExpectControlFile(dir.File("EV01"));
   EXPECT_EQ(Run(0, 0), RunOutcome::Cancelled);
-  EXPECT_EQ(importedRecords.size(), 2u);
+  EXPECT_EQ(state.importedRecords.size(), 2u);
 }
 
 TEST_F(DispatchTest, BoundLibraryWithoutDatabaseStopsEveryConversion) {
   for (int input : {0, 1}) {
     for (int output : {0, 1}) {
       SCOPED_TRACE(::testing::Message() << input << "/" << output);
-      FakeKartei fake(false);
+      FakeKartei fake(state, false);
       profile.writes.clear();
       user.ExpectMessage("Die Datenbank kann nicht initialisert werden!");
       EXPECT_EQ(Run(input, output), RunOutcome::Failed);

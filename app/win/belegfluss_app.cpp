@@ -3,7 +3,7 @@
 #include "app/win/belegfluss_dlg.h"
 
 bool CBelegflussApp::InitInstance() {
-  CBelegflussDlg dialog(Profile());
+  CBelegflussDlg dialog(Profile(), state_);
   // The dialog is the main window from its creation on; its destruction ends the process.
   dialog.DoModal();
   return false;

@@ -12,7 +12,6 @@
 #include "app/win/program_folder_files.h"
 #include "app/win/win_user_interface.h"
 #include "db/booking_schema.h"
-#include "db/database_library.h"
 #include "framework/data_exchange.h"
 #include "framework/message_box.h"
 #include "res/resource.h"
@@ -32,11 +31,12 @@ POINT PointOf(LPARAM lp) {
 
 }  // namespace
 
-CBelegflussDlg::CBelegflussDlg(bw::Profile& profile, HWND owner)
+CBelegflussDlg::CBelegflussDlg(bw::Profile& profile, bw::ProcessState& state, HWND owner)
     : fw::Dialog(IDD_BUCHWANDLER_DIALOG, owner),
       openWithShell(ShellOpen),
       endProcess([](int exitCode) { std::exit(exitCode); }),
       profile_(profile),
+      state_(state),
       panelAddress_(SidePanelAddress()),
       icon_(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
 
@@ -53,9 +53,8 @@ void CBelegflussDlg::DoDataExchange(fw::DataExchange& dx) {
 bool CBelegflussDlg::OnInitDialog() {
   fw::Dialog::OnInitDialog();
 
-  bw::databaseLibrary.Load();
-  bw::NameApplication();
-  if (bw::CreateWorkingDatabase() == nullptr) {
+  state_.workingDatabase = bw::StartWorkingDatabase(state_.databaseLibrary);
+  if (state_.workingDatabase == nullptr) {
     fw::StandardMessageBox(bw::kDatabaseNotInitialised);
     return false;  // the dialog keeps its template layout
   }
@@ -190,7 +189,7 @@ void CBelegflussDlg::OnConvert() {
   int output = static_cast<int>(outputList_.Send(CB_GETCURSEL));
   const SystemInfo info;
   bw::WinUserInterface ui(Handle(), profile_);
-  bw::ConversionContext context{ui, profile_, info.dateSeparator[0], 0};
+  bw::ConversionContext context{ui, profile_, state_, info.dateSeparator[0], 0};
   bw::RunConversion(context, input, output);
 }
 

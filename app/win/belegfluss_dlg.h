@@ -6,13 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "core/profile.h"
 #include "controls/hyperlink_ctrl.h"
+#include "core/profile.h"
 #include "framework/dialog.h"
+#include "kne/conversion_context.h"
 
 class CBelegflussDlg : public fw::Dialog {
 public:
-  explicit CBelegflussDlg(bw::Profile& profile, HWND owner = nullptr);
+  CBelegflussDlg(bw::Profile& profile, bw::ProcessState& state, HWND owner = nullptr);
   ~CBelegflussDlg() override;
 
   // How files and addresses are opened with the shell's "open" verb; tests watch it.
@@ -41,6 +42,7 @@ private:
   void LayOutPanelArea();
 
   bw::Profile& profile_;
+  bw::ProcessState& state_;
   fw::Window outputList_;  // 1007
   fw::Window inputList_;   // 1006
   fw::Window sidePanel_;   // 1016

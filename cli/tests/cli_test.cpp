@@ -64,10 +64,12 @@ protected:
       args.push_back(Profile());
     }
     std::ostringstream out, err;
-    const int status = bw::cli::Run(args, out, err);
+    const int status = bw::cli::Run(state, args, out, err);
     return {status, out.str(), err.str()};
   }
   std::string Profile() const { return dir.File("BUCHWANDLER.INI"); }
+  // The program's state, kept from one command of a test to the next as one process keeps it.
+  ProcessState state;
   std::string Path(const std::string& name) const { return dir.File(name); }
   // Everything in the test folder, sub-folders included, with the contents.
   std::vector<std::pair<std::string, std::string>> Snapshot() const {
@@ -369,7 +371,7 @@ TEST_F(CommandLineTest, BadInputStopsWithItsMessageAndWritesNothing) {
                                      local.File("BUCHWANDLER.INI")};
     args.insert(args.end(), c.options.begin(), c.options.end());
     std::ostringstream out, err;
-    EXPECT_EQ(bw::cli::Run(args, out, err), 1) << err.str();
+    EXPECT_EQ(bw::cli::Run(state, args, out, err), 1) << err.str();
     std::istringstream lines(err.str());
     std::vector<std::string> printed;
     for (std::string line; std::getline(lines, line);) printed.push_back(line);
@@ -395,6 +397,23 @@ TEST_F(CommandLineTest, LibraryRefusalNamesLineAndColumn) {
   EXPECT_EQ(result.err.rfind(Terminal("Fehler beim Import.\n"), 0), 0u) << result.err;
   EXPECT_NE(result.err.find("3"), std::string::npos);
   EXPECT_NE(result.err.find("12,x"), std::string::npos) << result.err;
+}
+
+// A folder typed with an umlaut: every message names it exactly as typed, while the texts
+// around it are converted for the terminal.
+TEST_F(CommandLineTest, FileNamesInMessagesArePrintedAsTyped) {
+  const std::string folder = Path(Terminal("Müller"));
+  const std::string separator(1, platform::PathSeparator());
+  fs::create_directories(fs::path(folder) / "ED00001");  // the data file cannot be put in place
+  const Result written = Run({"datev:" + Path("kne"), "datev:" + folder, "--jahr", "2006"});
+  EXPECT_EQ(written.status, 1);
+  EXPECT_EQ(written.err, Terminal("Zugriff auf ") + folder + separator + "ED00001" + Terminal(" wurde verwehrt.\n"));
+
+  const std::string missing = folder + separator + "fehlt.csv";
+  const Result read = Run({"db:" + missing, "db:" + Path("x.csv")});
+  EXPECT_EQ(read.status, 1);
+  EXPECT_EQ(read.err.rfind(Terminal("Fehler beim Import.\nDie Datei „") + missing + Terminal("“ kann nicht "), 0), 0u)
+      << read.err;
 }
 
 TEST_F(CommandLineTest, EmptyDatevInputStillWritesAnEmptyTable) {

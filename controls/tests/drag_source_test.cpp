@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/hyperlink_ctrl.h"
-#include "controls/tests/link_test_host.h"
+#include "link_test_host.h"
 #include "framework/window.h"
 
 using linktest::At;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "controls/tests/link_test_host.h"
+#include "link_test_host.h"
 #include "framework/window.h"
 
 using linktest::At;

@@ -1,4 +1,4 @@
-#include "controls/tests/link_test_host.h"
+#include "link_test_host.h"
 
 #include <algorithm>
 

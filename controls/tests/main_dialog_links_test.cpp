@@ -11,7 +11,7 @@
 #include "core/ini_profile.h"
 #include "app/win/belegfluss_dlg.h"
 #include "controls/hyperlink_ctrl.h"
-#include "controls/tests/link_test_host.h"
+#include "link_test_host.h"
 #include "framework/scripted_modals.h"
 #include "res/resource.h"
 #include "testing/temp_dir.h"

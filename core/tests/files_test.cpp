@@ -68,7 +68,10 @@ TEST(FileErrorMessage, NamesThePathBesideTheCausesSentence) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const bw::Message message = bw::FileErrorMessage(FileError{.cause = c.cause, .path = "C:\\X\\EV01"});
+    FileError error;
+    error.cause = c.cause;
+    error.path = "C:\\X\\EV01";
+    const bw::Message message = bw::FileErrorMessage(error);
     EXPECT_EQ(message.Shown(), c.text);
     EXPECT_EQ(message.path, "C:\\X\\EV01");
     EXPECT_EQ(message.text.find("EV01"), std::string::npos) << message.text;

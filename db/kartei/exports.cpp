@@ -9,28 +9,15 @@
 #include <vector>
 
 #include "core/files.h"
-#include "db/booking_schema.h"
 #include "db/kartei/csv.h"
 #include "db/kartei/database.h"
 #include "db/kartei/own_dialogs.h"
 #include "db/kartei/selection.h"
 #include "db/kartei_api.h"
-#include "db/kartei_functions.h"
-
-#if defined(_WIN32)
-#define KARTEI_EXPORT
-#else
-#define KARTEI_EXPORT __attribute__((visibility("default")))
-#endif
 
 namespace {
 
 using kartei::Database;
-
-// The journal view: records by date, as the program's export lists them.
-constexpr const char* kJournalView = "BerichtJournal#1";
-// The category that holds every record.
-constexpr int32_t kRootCategory = -2;
 
 std::vector<std::unique_ptr<Database>>& OpenDatabases() {
   static std::vector<std::unique_ptr<Database>> databases;
@@ -148,21 +135,21 @@ int32_t FailShown(const FileChoice& choice, std::string text) {
 
 extern "C" {
 
-KARTEI_EXPORT int32_t KARTEI_SetApplicationName(const char* name) {
+int32_t KARTEI_SetApplicationName(const char* name) {
   return Guarded(0, [&]() -> int32_t {
     ApplicationName() = name != nullptr ? name : "";
     return 1;
   });
 }
 
-KARTEI_EXPORT int32_t KARTEI_SetPathMapper(KARTEI_PathMapper mapper, void* context) {
+int32_t KARTEI_SetPathMapper(KARTEI_PathMapper mapper, void* context) {
   return Guarded(0, [&]() -> int32_t {
     Mapper() = PathMapper{mapper, mapper != nullptr ? context : nullptr};
     return 1;
   });
 }
 
-KARTEI_EXPORT KARTEI_DB KARTEI_OpenDB(const char* file, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
+KARTEI_DB KARTEI_OpenDB(const char* file, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
                                       int32_t) {
   return Guarded(KARTEI_DB{}, [&]() -> KARTEI_DB {
     if (file != nullptr && *file != '\0') {
@@ -176,7 +163,7 @@ KARTEI_EXPORT KARTEI_DB KARTEI_OpenDB(const char* file, const char*, int32_t, in
   });
 }
 
-KARTEI_EXPORT int32_t KARTEI_AddField(KARTEI_DB db, const FieldDescriptor* descriptor, int32_t index, int32_t) {
+int32_t KARTEI_AddField(KARTEI_DB db, const FieldDescriptor* descriptor, int32_t index, int32_t) {
   return Guarded(0, [&]() -> int32_t {
     Database* database = Lookup(db);
     if (database == nullptr) return 0;
@@ -185,10 +172,10 @@ KARTEI_EXPORT int32_t KARTEI_AddField(KARTEI_DB db, const FieldDescriptor* descr
     field.name = descriptor->name;
     field.title = descriptor->title != nullptr ? descriptor->title : "";
     switch (descriptor->type) {
-      case bw::kFieldDate:
+      case KARTEI_FIELD_DATE:
         field.type = kartei::FieldType::Date;
         break;
-      case bw::kFieldNumber:
+      case KARTEI_FIELD_NUMBER:
         field.type = kartei::FieldType::Number;
         break;
       default:
@@ -202,7 +189,7 @@ KARTEI_EXPORT int32_t KARTEI_AddField(KARTEI_DB db, const FieldDescriptor* descr
   });
 }
 
-KARTEI_EXPORT int32_t KARTEI_EmptyData(KARTEI_DB db, int32_t) {
+int32_t KARTEI_EmptyData(KARTEI_DB db, int32_t) {
   return Guarded(0, [&]() -> int32_t {
     Database* database = Lookup(db);
     if (database == nullptr) return 0;
@@ -211,12 +198,12 @@ KARTEI_EXPORT int32_t KARTEI_EmptyData(KARTEI_DB db, int32_t) {
   });
 }
 
-KARTEI_EXPORT KARTEI_RECORD KARTEI_AddRecord(KARTEI_DB db, int32_t parent, int32_t, int32_t, int32_t, int32_t,
+KARTEI_RECORD KARTEI_AddRecord(KARTEI_DB db, int32_t parent, int32_t, int32_t, int32_t, int32_t,
                                              int32_t, int32_t) {
   return Guarded(KARTEI_RECORD{-1}, [&]() -> KARTEI_RECORD {
     Database* database = Lookup(db);
     if (database == nullptr) return -1;
-    if (parent != kRootCategory) {
+    if (parent != KARTEI_ROOT_CATEGORY) {
       Fail("Die Kategorie " + std::to_string(parent) + " gibt es nicht.");
       return -1;
     }
@@ -224,7 +211,7 @@ KARTEI_EXPORT KARTEI_RECORD KARTEI_AddRecord(KARTEI_DB db, int32_t parent, int32
   });
 }
 
-KARTEI_EXPORT int32_t KARTEI_SetData(KARTEI_DB db, int32_t field, const char* text, KARTEI_RECORD record, int32_t,
+int32_t KARTEI_SetData(KARTEI_DB db, int32_t field, const char* text, KARTEI_RECORD record, int32_t,
                                      int32_t, int32_t) {
   return Guarded(0, [&]() -> int32_t {
     Database* database = Lookup(db);
@@ -236,7 +223,7 @@ KARTEI_EXPORT int32_t KARTEI_SetData(KARTEI_DB db, int32_t field, const char* te
   });
 }
 
-KARTEI_EXPORT const char* KARTEI_GetData(KARTEI_DB db, int32_t field, KARTEI_RECORD record, int32_t, int32_t) {
+const char* KARTEI_GetData(KARTEI_DB db, int32_t field, KARTEI_RECORD record, int32_t, int32_t) {
   return Guarded(static_cast<const char*>(nullptr), [&]() -> const char* {
     Database* database = Lookup(db);
     if (database == nullptr) return nullptr;
@@ -249,11 +236,11 @@ KARTEI_EXPORT const char* KARTEI_GetData(KARTEI_DB db, int32_t field, KARTEI_REC
   });
 }
 
-KARTEI_EXPORT int32_t KARTEI_SetListSortTopInfo(KARTEI_DB db, const char* view, int32_t, int32_t, int32_t) {
+int32_t KARTEI_SetListSortTopInfo(KARTEI_DB db, const char* view, int32_t, int32_t, int32_t) {
   return Guarded(0, [&]() -> int32_t {
     Database* database = Lookup(db);
     if (database == nullptr) return 0;
-    if (view == nullptr || std::strcmp(view, kJournalView) != 0) {
+    if (view == nullptr || std::strcmp(view, KARTEI_JOURNAL_VIEW) != 0) {
       return Fail(std::string("Die Ansicht „") + (view != nullptr ? view : "") + "“ gibt es nicht.");
     }
     database->sortTopInfo = view;
@@ -261,11 +248,11 @@ KARTEI_EXPORT int32_t KARTEI_SetListSortTopInfo(KARTEI_DB db, const char* view, 
   });
 }
 
-KARTEI_EXPORT int32_t KARTEI_Sort(KARTEI_DB db, const char* view) {
+int32_t KARTEI_Sort(KARTEI_DB db, const char* view) {
   return Guarded(0, [&]() -> int32_t {
     Database* database = Lookup(db);
     if (database == nullptr) return 0;
-    if (view == nullptr || std::strcmp(view, kJournalView) != 0) {
+    if (view == nullptr || std::strcmp(view, KARTEI_JOURNAL_VIEW) != 0) {
       return Fail(std::string("Die Ansicht „") + (view != nullptr ? view : "") + "“ gibt es nicht.");
     }
     database->listOrder = kartei::ListOrder::Journal;
@@ -273,7 +260,7 @@ KARTEI_EXPORT int32_t KARTEI_Sort(KARTEI_DB db, const char* view) {
   });
 }
 
-KARTEI_EXPORT KARTEI_RECORD KARTEI_Seek(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+KARTEI_RECORD KARTEI_Seek(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                         int32_t) {
   return Guarded(KARTEI_RECORD{-1}, [&]() -> KARTEI_RECORD {
     Database* database = Lookup(db);
@@ -287,7 +274,7 @@ KARTEI_EXPORT KARTEI_RECORD KARTEI_Seek(KARTEI_DB db, int32_t, int32_t, int32_t,
   });
 }
 
-KARTEI_EXPORT int32_t KARTEI_GetCategoryChildList(KARTEI_DB db, int32_t parent, int32_t, int32_t, int32_t, int32_t,
+int32_t KARTEI_GetCategoryChildList(KARTEI_DB db, int32_t parent, int32_t, int32_t, int32_t, int32_t,
                                                   int32_t* count, KARTEI_RECORD** list, int32_t,
                                                   const char* selection, int32_t) {
   return Guarded(0, [&]() -> int32_t {
@@ -296,7 +283,7 @@ KARTEI_EXPORT int32_t KARTEI_GetCategoryChildList(KARTEI_DB db, int32_t parent, 
     Database* database = Lookup(db);
     if (database == nullptr) return 0;
     if (count == nullptr || list == nullptr) return Fail("Für die Liste fehlt der Platz für Anzahl und Einträge.");
-    if (parent != kRootCategory) return Fail("Die Kategorie " + std::to_string(parent) + " gibt es nicht.");
+    if (parent != KARTEI_ROOT_CATEGORY) return Fail("Die Kategorie " + std::to_string(parent) + " gibt es nicht.");
     std::string error;
     const auto parsed = kartei::ParseSelection(selection != nullptr ? selection : "", *database, error);
     if (!parsed) return Fail(error);
@@ -313,12 +300,12 @@ KARTEI_EXPORT int32_t KARTEI_GetCategoryChildList(KARTEI_DB db, int32_t parent, 
 }
 
 // Giving a list back cannot fail, so it keeps the error of the call that made (or refused) it.
-KARTEI_EXPORT int32_t KARTEI_GetCategoryDeleteChildList(KARTEI_RECORD* list) {
+int32_t KARTEI_GetCategoryDeleteChildList(KARTEI_RECORD* list) {
   delete[] list;
   return 1;
 }
 
-KARTEI_EXPORT int32_t KARTEI_Import(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+int32_t KARTEI_Import(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                     int32_t* count, KARTEI_RECORD** list, int32_t fieldCount,
                                     const char* const* names, const char* const* titles, int32_t) {
   return Guarded(0, [&]() -> int32_t {
@@ -361,7 +348,7 @@ KARTEI_EXPORT int32_t KARTEI_Import(KARTEI_DB db, int32_t, int32_t, int32_t, int
   });
 }
 
-KARTEI_EXPORT int32_t KARTEI_Export(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+int32_t KARTEI_Export(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                     int32_t, int32_t, int32_t, int32_t) {
   return Guarded(0, [&]() -> int32_t {
     Database* database = Lookup(db);
@@ -375,12 +362,12 @@ KARTEI_EXPORT int32_t KARTEI_Export(KARTEI_DB db, int32_t, int32_t, int32_t, int
   });
 }
 
-KARTEI_EXPORT const char* KARTEI_GetLastErrorString(void) { return lastError.c_str(); }
+const char* KARTEI_GetLastErrorString(void) { return lastError.c_str(); }
 
 // The functions the program binds but never calls: they do nothing and report failure.
 #define KARTEI_NEUTRAL_Called(name)
 #define KARTEI_NEUTRAL_Bound(name) \
-  KARTEI_EXPORT int32_t KARTEI_##name(void) { return 0; }
+  int32_t KARTEI_##name(void) { return 0; }
 #define KARTEI_NEUTRAL(name, use) KARTEI_NEUTRAL_##use(name)
 KARTEI_FUNCTION_LIST(KARTEI_NEUTRAL)
 

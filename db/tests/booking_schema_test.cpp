@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "db/database_library.h"
-#include "db/tests/working_database_fixture.h"
+#include "testing/fake_kartei.h"
+#include "testing/working_database.h"
 
 namespace bw {
 namespace {
@@ -101,12 +102,14 @@ class BookingSchemaCreation : public ::testing::Test {
 protected:
   void SetUp() override {
     fake = FakeCalls{};
-    library.loaded = 1;
-    library.fn.KARTEI_OpenDB = &FakeOpenDB;
-    library.fn.KARTEI_AddField = &FakeAddField;
-    library.fn.KARTEI_SetApplicationName = &FakeSetApplicationName;
+    functions = testing::NeutralKarteiFunctions();
+    functions.OpenDB = &FakeOpenDB;
+    functions.AddField = &FakeAddField;
+    functions.SetApplicationName = &FakeSetApplicationName;
+    library.Bind(functions);
+    ASSERT_EQ(library.loaded(), 1);
   }
-  void TearDown() override { workingDatabase = nullptr; }
+  KarteiFunctions functions;
   DatabaseLibrary library;
 };
 
@@ -114,7 +117,6 @@ TEST_F(BookingSchemaCreation, AddsTheElevenFieldsInOrder) {
   int handle = 0;
   fake.openResult = &handle;
   EXPECT_EQ(CreateWorkingDatabase(library), &handle);
-  EXPECT_EQ(workingDatabase, &handle);
   EXPECT_EQ(fake.opened, 1);
   EXPECT_EQ(fake.openArguments, (std::vector<std::string>{"null", "null", "0", "0", "0", "1", "0", "1"}));
   ASSERT_EQ(fake.added.size(), 11u);
@@ -125,18 +127,15 @@ TEST_F(BookingSchemaCreation, AddsTheElevenFieldsInOrder) {
     EXPECT_EQ(fake.added[i].flags, 1);
     EXPECT_EQ(fake.added[i].name, kBookingFieldNames[i]);
   }
-  EXPECT_EQ(fake.added[kFieldDatum].type, kFieldDate);
-  EXPECT_EQ(fake.added[kFieldBetrag].type, kFieldNumber);
+  EXPECT_EQ(fake.added[kFieldDatum].type, KARTEI_FIELD_DATE);
+  EXPECT_EQ(fake.added[kFieldBetrag].type, KARTEI_FIELD_NUMBER);
   EXPECT_EQ(fake.added[kFieldBetrag].decimals, 2);
   EXPECT_EQ(fake.added[kFieldHabenKonto].decimals, 0);
-  EXPECT_EQ(fake.added[kFieldWaehrung].type, kFieldText);
+  EXPECT_EQ(fake.added[kFieldWaehrung].type, KARTEI_FIELD_TEXT);
 }
 
 TEST_F(BookingSchemaCreation, FailedOpenAddsNoField) {
-  int stale = 0;
-  workingDatabase = &stale;
   EXPECT_EQ(CreateWorkingDatabase(library), nullptr);
-  EXPECT_EQ(workingDatabase, nullptr);
   EXPECT_EQ(fake.opened, 1);
   EXPECT_TRUE(fake.added.empty());
 }
@@ -144,7 +143,9 @@ TEST_F(BookingSchemaCreation, FailedOpenAddsNoField) {
 TEST_F(BookingSchemaCreation, UnboundLibraryIsNeverCalled) {
   int handle = 0;
   fake.openResult = &handle;
-  library.loaded = 0;
+  functions.HasSameDataFields = nullptr;  // one name missing: unbound
+  library.Bind(functions);
+  ASSERT_EQ(library.loaded(), 0);
   EXPECT_EQ(CreateWorkingDatabase(library), nullptr);
   NameApplication(library);
   EXPECT_EQ(fake.opened, 0);
@@ -164,23 +165,21 @@ TEST_F(BookingSchemaInLibrary, BookingReadsBackFieldByField) {
                                             "9",          "Miete März", "EUR", "KST1", "KST2"};
   const KARTEI_RECORD record = AddBooking(booking);
   EXPECT_EQ(Booking(record), booking);
-  EXPECT_EQ(workingDatabase, db);
 }
 
-TEST(BookingSchemaStartUp, BindsNamesAndCreatesThroughTheProcessWideBinding) {
-  ASSERT_NE(StartWorkingDatabase(), nullptr);
-  EXPECT_EQ(databaseLibrary.loaded, 1);
-  EXPECT_NE(workingDatabase, nullptr);
-  const KARTEI_RECORD record = databaseLibrary.fn.KARTEI_AddRecord(workingDatabase, -2, 0, 0, 0, -1, 1, 0);
-  EXPECT_EQ(databaseLibrary.SetData(workingDatabase, kFieldKostenstelle2, "K", record, 0, 0, 0), 1);
-  EXPECT_STREQ(databaseLibrary.GetData(workingDatabase, kFieldKostenstelle2, record, 1, 0), "K");
+TEST(BookingSchemaStartUp, BindsNamesAndCreatesTheWorkingDatabase) {
+  DatabaseLibrary library;
+  const KARTEI_DB db = StartWorkingDatabase(library);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(library.loaded(), 1);
+  const KARTEI_RECORD record = library.AddRecord(db, KARTEI_ROOT_CATEGORY, 0, 0, 0, -1, 1, 0);
+  EXPECT_EQ(library.SetData(db, kFieldKostenstelle2, "K", record, 0, 0, 0), 1);
+  EXPECT_STREQ(library.GetData(db, kFieldKostenstelle2, record, 1, 0), "K");
   // A second start-up binds nothing new and opens a fresh database.
-  void* const module = databaseLibrary.module;
-  const KARTEI_DB first = workingDatabase;
-  ASSERT_NE(StartWorkingDatabase(), nullptr);
-  EXPECT_EQ(databaseLibrary.module, module);
-  EXPECT_NE(workingDatabase, first);
-  workingDatabase = nullptr;
+  const void* const module = library.module();
+  ASSERT_NE(StartWorkingDatabase(library), nullptr);
+  EXPECT_EQ(library.module(), module);
+  EXPECT_NE(StartWorkingDatabase(library), db);
 }
 
 }  // namespace

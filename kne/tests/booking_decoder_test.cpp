@@ -35,15 +35,16 @@ std::string ExampleRecord(char sign = '+') {
 class DecoderTest : public ::testing::Test {
 protected:
   bool Decode(const std::vector<unsigned char>& bytes, int year = 2006) {
-    importedRecords.clear();
-    return DecodeBookingData(bytes.data(), bytes.size(), kFirstBookingOffset, year, user);
+    state.importedRecords.clear();
+    return DecodeBookingData(state, bytes.data(), bytes.size(), kFirstBookingOffset, year, user);
   }
   Fields Only() {
     EXPECT_EQ(fake.records.size(), 1u);
     return fake.records.empty() ? Fields{} : fake.records.front().fields;
   }
 
-  FakeKartei fake;
+  ProcessState state;
+  FakeKartei fake{state};
   ScriptedUser user;
 };
 
@@ -51,8 +52,8 @@ TEST_F(DecoderTest, ExampleRecordFillsAllElevenFields) {
   EXPECT_TRUE(Decode(DataFile(ExampleRecord() + "x123450yz")));
   const Fields expected{"03.03.2006", "R17", "", "1234.50", "1200", "8400", "9", "Miete", "EUR", "", ""};
   EXPECT_EQ(Only(), expected);
-  ASSERT_EQ(importedRecords.size(), 1u);
-  EXPECT_EQ(importedRecords[0], fake.records[0].id);
+  ASSERT_EQ(state.importedRecords.size(), 1u);
+  EXPECT_EQ(state.importedRecords[0], fake.records[0].id);
   // AddRecord once, then the eleven fields in index order.
   ASSERT_EQ(fake.calls.size(), 12u);
   EXPECT_EQ(fake.calls[0], "AddRecord");
@@ -86,7 +87,7 @@ TEST_F(DecoderTest, EachRecordKeepsItsOwnSign) {
   EXPECT_EQ(fake.records[1].fields[kFieldHabenKonto], "4");
   EXPECT_EQ(fake.records[2].fields[kFieldSollKonto], "6");
   EXPECT_EQ(fake.records[2].fields[kFieldHabenKonto], "5");
-  EXPECT_EQ(importedRecords.size(), 3u);
+  EXPECT_EQ(state.importedRecords.size(), 3u);
 }
 
 struct TextCase {
@@ -221,14 +222,14 @@ TEST_F(DecoderTest, UnknownLabelEndsDecodingAndKeepsEarlierBookings) {
   EXPECT_TRUE(Decode(DataFile("+100e1y+200e2q3y+300e3y")));
   ASSERT_EQ(fake.records.size(), 1u);
   EXPECT_EQ(fake.records[0].fields[kFieldBetrag], "1.00");
-  EXPECT_EQ(importedRecords.size(), 1u);
+  EXPECT_EQ(state.importedRecords.size(), 1u);
 }
 
 TEST_F(DecoderTest, UnknownLabelInFirstRecordAddsNothing) {
   user.ExpectMessage(kNoBookings);
   EXPECT_FALSE(Decode(DataFile("+100q" + ExampleRecord())));
   EXPECT_TRUE(fake.records.empty());
-  EXPECT_TRUE(importedRecords.empty());
+  EXPECT_TRUE(state.importedRecords.empty());
 }
 
 TEST_F(DecoderTest, FillingBetweenRecordsIsSkipped) {
@@ -264,7 +265,7 @@ TEST_F(DecoderTest, OnlyFillingAfterTheHeaderAddsNothing) {
   user.ExpectMessage(kNoBookings);
   EXPECT_FALSE(Decode(DataFile(std::string(256 - kFirstBookingOffset, '\0'))));
   EXPECT_TRUE(fake.records.empty());
-  EXPECT_TRUE(importedRecords.empty());
+  EXPECT_TRUE(state.importedRecords.empty());
   EXPECT_EQ(fake.CallCount("AddRecord"), 0);
 }
 
@@ -303,31 +304,31 @@ TEST_F(DecoderTest, StartAtOrPastTheEndReadsNothing) {
   const std::vector<unsigned char> bytes = DataFile(ExampleRecord());
   for (std::size_t start : {bytes.size(), bytes.size() + 1, bytes.size() + 1000}) {
     SCOPED_TRACE(start);
-    importedRecords.clear();
+    state.importedRecords.clear();
     user.ExpectMessage(kNoBookings);
-    EXPECT_FALSE(DecodeBookingData(bytes.data(), bytes.size(), start, 2006, user));
+    EXPECT_FALSE(DecodeBookingData(state, bytes.data(), bytes.size(), start, 2006, user));
     user.VerifyDone();
   }
   user.ExpectMessage(kNoBookings);
-  EXPECT_FALSE(DecodeBookingData(nullptr, 0, kFirstBookingOffset, 2006, user));
+  EXPECT_FALSE(DecodeBookingData(state, nullptr, 0, kFirstBookingOffset, 2006, user));
   EXPECT_TRUE(fake.records.empty());
 }
 
 TEST_F(DecoderTest, ResultCountsOnlyThisCall) {
-  importedRecords = {17};
+  state.importedRecords = {17};
   user.ExpectMessage(kNoBookings);
   const auto bytes = DataFile("x0y");
-  EXPECT_FALSE(DecodeBookingData(bytes.data(), bytes.size(), kFirstBookingOffset, 2006, user));
-  EXPECT_EQ(importedRecords, std::vector<KARTEI_RECORD>{17});
+  EXPECT_FALSE(DecodeBookingData(state, bytes.data(), bytes.size(), kFirstBookingOffset, 2006, user));
+  EXPECT_EQ(state.importedRecords, std::vector<KARTEI_RECORD>{17});
 }
 
 TEST(DecoderUnboundTest, UnboundLibraryStillDecodesAndCountsMinusOne) {
-  ASSERT_EQ(databaseLibrary.loaded, 0);
+  ProcessState state;
+  ASSERT_EQ(state.databaseLibrary.loaded(), 0);
   ScriptedUser user;
-  importedRecords.clear();
   const auto bytes = DataFile("+100e1y-200e2yx100y");
-  EXPECT_TRUE(DecodeBookingData(bytes.data(), bytes.size(), kFirstBookingOffset, 2006, user));
-  EXPECT_EQ(importedRecords, (std::vector<KARTEI_RECORD>{-1, -1}));
+  EXPECT_TRUE(DecodeBookingData(state, bytes.data(), bytes.size(), kFirstBookingOffset, 2006, user));
+  EXPECT_EQ(state.importedRecords, (std::vector<KARTEI_RECORD>{-1, -1}));
 }
 
 }  // namespace

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion.h"
 #include "db/booking_schema.h"
-#include "db/database_library.h"
-#include "kne/booking_decoder.h"
 #include "kne/datev_export_run.h"
+#include "kne/datev_import_run.h"
 #include "testing/memory_profile.h"
+#include "testing/real_kartei.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_dir.h"
 
@@ -24,70 +23,27 @@ using testing::TempDir;
 
 using Values = std::vector<std::string>;  // the eleven fields of a booking
 
-// Binds the real library into the process-wide binding for one test and puts the previous
-// binding back afterwards, so other tests still see the library unbound.
-class ExportWithLibrary : public ::testing::Test {
+// The export on the real library, each test on an emptied working database.
+class ExportWithLibrary : public testing::RealKarteiTest {
 protected:
-  void SetUp() override {
-    for (int i = 0; i < kKarteiFunctionCount; ++i) savedSlots_[i] = databaseLibrary.slots[i];
-    savedLoaded_ = databaseLibrary.loaded;
-    savedDatabase_ = workingDatabase;
-    library_.Load();
-    ASSERT_EQ(library_.loaded, 1) << "the database library was not found beside the test program";
-    for (int i = 0; i < kKarteiFunctionCount; ++i) databaseLibrary.slots[i] = library_.slots[i];
-    databaseLibrary.loaded = 1;
-    ASSERT_NE(CreateWorkingDatabase(library_), nullptr);
-    evaluationPeriod = EvaluationPeriod{};
-    exportFolder.clear();
-  }
-
-  void TearDown() override {
-    for (int i = 0; i < kKarteiFunctionCount; ++i) databaseLibrary.slots[i] = savedSlots_[i];
-    databaseLibrary.loaded = savedLoaded_;
-    workingDatabase = savedDatabase_;
-  }
-
   void Add(const Values& values) {
-    const KARTEI_RECORD record = library_.fn.KARTEI_AddRecord(workingDatabase, -2, 0, 0, 0, -1, 1, 0);
+    const DatabaseLibrary& library = state.databaseLibrary;
+    const KARTEI_RECORD record = library.AddRecord(state.workingDatabase, KARTEI_ROOT_CATEGORY, 0, 0, 0, -1, 1, 0);
     for (std::size_t field = 0; field < values.size(); ++field) {
-      library_.SetData(workingDatabase, static_cast<int32_t>(field), values[field].c_str(), record, 0, 0, 0);
+      library.SetData(state.workingDatabase, static_cast<int32_t>(field), values[field].c_str(), record, 0, 0, 0);
     }
-  }
-
-  std::vector<Values> All() {
-    int32_t count = 0;
-    KARTEI_RECORD* list = nullptr;
-    std::vector<Values> all;
-    if (library_.fn.KARTEI_GetCategoryChildList(workingDatabase, -2, 0, 0, 1, 0, &count, &list, 2, "", 0)) {
-      for (int32_t i = 0; i < count; ++i) {
-        Values values;
-        for (int32_t field = 0; field < kBookingFieldCount; ++field) {
-          const char* text = library_.GetData(workingDatabase, field, list[i], field == 0 ? 0 : 1, 0);
-          values.push_back(text ? text : "");
-        }
-        all.push_back(values);
-      }
-    }
-    library_.fn.KARTEI_GetCategoryDeleteChildList(list);
-    return all;
   }
 
   RunOutcome Export(ExportSheetAnswer answer = {}, const char* message = nullptr) {
     user.ExpectExportSheet(std::move(answer)).ExpectFolder(dir.Folder());
     if (message) user.ExpectMessage(message);
-    ConversionContext context{user, profile, '.', 2006};
+    ConversionContext context{user, profile, state, '.', 2006};
     return RunDatevExport(context);
   }
 
   TempDir dir;
   MemoryProfile profile;
   ScriptedUser user;
-
-private:
-  DatabaseLibrary library_;
-  void* savedSlots_[kKarteiFunctionCount] = {};
-  int32_t savedLoaded_ = 0;
-  KARTEI_DB savedDatabase_ = nullptr;
 };
 
 // One block: the header and version records of the file as written, then these units, then 0x00.
@@ -142,7 +98,7 @@ TEST_F(ExportWithLibrary, TheDateRangeAsTypedSelectsItsDays) {
 
 TEST_F(ExportWithLibrary, AnEmptyDatabaseHasNoBookingsToExport) {
   EXPECT_EQ(Export({}, "In dem augewählten Bereich existieren keine Buchungen."), RunOutcome::Failed);
-  EXPECT_EQ(evaluationPeriod.yearText, "");  // nothing to take the year from
+  EXPECT_EQ(state.evaluationPeriod.yearText, "");  // nothing to take the year from
   EXPECT_TRUE(dir.List().empty());
 }
 
@@ -154,11 +110,11 @@ TEST_F(ExportWithLibrary, ExportedFilesImportAsTheSameBookings) {
   ASSERT_EQ(dir.Read("EV01").substr(154, 18), "060000010106311206");
 
   user.ExpectControlFile(dir.File("EV01"));
-  ConversionContext context{user, profile, '.', 2006};
-  ASSERT_TRUE(RunDatevImport(context));
+  ConversionContext context{user, profile, state, '.', 2006};
+  ASSERT_EQ(RunDatevImport(context), ImportOutcome::Read);
   // The texts come back cleaned, the currency as EUR, a negative amount with its accounts
   // exchanged; what the files do not carry (second document number, cost centres) is empty.
-  EXPECT_EQ(All(), (std::vector<Values>{
+  EXPECT_EQ(AllBookings(), (std::vector<Values>{
                        {"03.03.2006", "R-17/06", "", "100.00", "1200", "8400", "9", "Bueromaterial", "EUR", "", ""},
                        {"17.11.2006", "", "", "12.50", "4400", "1000", "", "Gutschrift Nr 5", "EUR", "", ""},
                        {"31.12.2006", "", "", "0.00", "1", "2", "", "", "EUR", "", ""},

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion.h"
 #include "core/paths.h"
 #include "db/database_library.h"
 #include "pages/export_sheet.h"
@@ -75,15 +74,10 @@ std::string Padded(std::string bytes) {
 
 class ExportRunTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    evaluationPeriod = EvaluationPeriod{};
-    exportFolder.clear();
-  }
-
   void Add(const Booking& booking) { fake.Add(FieldsOf(booking)); }
 
   RunOutcome Run() {
-    ConversionContext context{user, profile, '.', 2006};
+    ConversionContext context{user, profile, state, '.', 2006};
     return RunDatevExport(context);
   }
 
@@ -94,7 +88,8 @@ protected:
 
   std::vector<std::string> Files() const { return dir.List(); }
 
-  FakeKartei fake;
+  ProcessState state;
+  FakeKartei fake{state};
   TempDir dir;
   MemoryProfile profile;
   ScriptedUser user;
@@ -132,7 +127,7 @@ TEST_F(ExportRunTest, TwoBookingsGiveByteExactFiles) {
                                       "DATEV/BERATERNUMMER=1", "DATEV/DATENTRÄGERNUMMER=1",
                                       "DATEV/MANDANTENNUMMER=1", "DATEV/NAMENSKÜRZEL=XY",
                                       "MAIN/OUT_DATEV_PATH=" + dir.Folder()}));
-  EXPECT_EQ(exportFolder, dir.Folder());
+  EXPECT_EQ(state.exportFolder, dir.Folder());
   EXPECT_EQ(user.sheetCaptions, std::vector<std::string>{"Einstellungen zum DATEV-Export"});
 }
 
@@ -282,12 +277,12 @@ TEST_F(ExportRunTest, AnUnreadableFirstDateLeavesTheYearAsItWas) {
   Booking booking;
   booking.datum = "kein Datum";
   Add(booking);
-  evaluationPeriod.yearText = "2003";
+  state.evaluationPeriod.yearText = "2003";
   ExportSheetAnswer answer;
   answer.ok = false;
   user.ExpectExportSheet(answer);
   EXPECT_EQ(Run(), RunOutcome::Cancelled);
-  EXPECT_EQ(evaluationPeriod.yearText, "2003");
+  EXPECT_EQ(state.evaluationPeriod.yearText, "2003");
 }
 
 TEST_F(ExportRunTest, PeriodsTheFilesCannotCarryAreRefused) {
@@ -375,50 +370,45 @@ TEST_F(ExportRunTest, BookingsTheFilesCannotCarryAreRefusedByName) {
 // A library whose every record is the same booking, for exports of any size.
 class UniformLibrary {
 public:
-  UniformLibrary(int32_t count, const Booking& booking) : fields_(FieldsOf(booking)), count_(count) {
+  UniformLibrary(ProcessState& state, int32_t count, const Booking& booking)
+      : state_(state), fields_(FieldsOf(booking)), count_(count) {
     active_ = this;
-    for (int i = 0; i < kKarteiFunctionCount; ++i) saved_[i] = databaseLibrary.slots[i];
-    savedLoaded_ = databaseLibrary.loaded;
-    savedDatabase_ = workingDatabase;
-    databaseLibrary.fn.KARTEI_Seek = [](KARTEI_DB, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                        int32_t) -> KARTEI_RECORD { return 1; };
-    databaseLibrary.fn.KARTEI_GetData = [](KARTEI_DB, int32_t field, KARTEI_RECORD, int32_t,
-                                           int32_t) -> const char* { return active_->fields_[field].c_str(); };
-    databaseLibrary.fn.KARTEI_SetListSortTopInfo = [](KARTEI_DB, const char*, int32_t, int32_t, int32_t) -> int32_t {
+    KarteiFunctions functions = testing::NeutralKarteiFunctions();
+    functions.Seek = [](KARTEI_DB, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) -> KARTEI_RECORD {
       return 1;
     };
-    databaseLibrary.fn.KARTEI_Sort = [](KARTEI_DB, const char*) -> int32_t { return 1; };
-    databaseLibrary.fn.KARTEI_GetCategoryChildList =
-        [](KARTEI_DB, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t* count, KARTEI_RECORD** list, int32_t,
-           const char*, int32_t) -> int32_t {
+    functions.GetData = [](KARTEI_DB, int32_t field, KARTEI_RECORD, int32_t, int32_t) -> const char* {
+      return active_->fields_[field].c_str();
+    };
+    functions.SetListSortTopInfo = [](KARTEI_DB, const char*, int32_t, int32_t, int32_t) -> int32_t { return 1; };
+    functions.Sort = [](KARTEI_DB, const char*) -> int32_t { return 1; };
+    functions.GetCategoryChildList = [](KARTEI_DB, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t* count,
+                                        KARTEI_RECORD** list, int32_t, const char*, int32_t) -> int32_t {
       active_->ids_.assign(static_cast<std::size_t>(active_->count_), 1);
       *count = active_->count_;
       *list = active_->ids_.data();
       return 1;
     };
-    databaseLibrary.fn.KARTEI_GetCategoryDeleteChildList = [](KARTEI_RECORD* list) -> int32_t {
+    functions.GetCategoryDeleteChildList = [](KARTEI_RECORD* list) -> int32_t {
       if (list == active_->ids_.data()) ++active_->released;
       return 1;
     };
-    databaseLibrary.loaded = 1;
-    workingDatabase = this;
+    state_.databaseLibrary.Bind(functions);
+    state_.workingDatabase = this;
   }
   ~UniformLibrary() {
-    for (int i = 0; i < kKarteiFunctionCount; ++i) databaseLibrary.slots[i] = saved_[i];
-    databaseLibrary.loaded = savedLoaded_;
-    workingDatabase = savedDatabase_;
+    state_.databaseLibrary.Bind(KarteiFunctions{});
+    state_.workingDatabase = nullptr;
     active_ = nullptr;
   }
   int released = 0;
 
 private:
   static inline UniformLibrary* active_ = nullptr;
+  ProcessState& state_;
   FakeKartei::Fields fields_;
   int32_t count_;
   std::vector<KARTEI_RECORD> ids_;
-  void* saved_[kKarteiFunctionCount];
-  int32_t savedLoaded_;
-  KARTEI_DB savedDatabase_;
 };
 
 TEST(ExportRunLimits, TheLargestDataFileIsWrittenAndOneBlockMoreIsRefused) {
@@ -431,18 +421,18 @@ TEST(ExportRunLimits, TheLargestDataFileIsWrittenAndOneBlockMoreIsRefused) {
   };
   for (const Case c : {Case{99998, true}, Case{99999, false}}) {
     SCOPED_TRACE(c.bookings);
-    evaluationPeriod = EvaluationPeriod{};
+    ProcessState state;
     TempDir dir;
     MemoryProfile profile;
     ScriptedUser user;
-    UniformLibrary library(c.bookings, big);
+    UniformLibrary library(state, c.bookings, big);
     user.ExpectExportSheet().ExpectFolder(dir.Folder(), std::string(kTitle));
     if (!c.written) {
       user.ExpectMessage("Die Buchung Nr. 99999 (Datum „03.03.2006“, Beleg „R-17/06“) kann nicht exportiert werden: "
                          "Die Datendatei würde mehr als 99999 Blöcke umfassen; bitte wählen Sie einen kürzeren "
                          "Zeitraum.");
     }
-    ConversionContext context{user, profile, '.', 2006};
+    ConversionContext context{user, profile, state, '.', 2006};
     EXPECT_EQ(RunDatevExport(context), c.written ? RunOutcome::Written : RunOutcome::Failed);
     EXPECT_EQ(library.released, 1);
     if (c.written) {
@@ -601,7 +591,7 @@ TEST_F(ExportRunTest, DataCarrierNumbersAbove999AreWrittenAs999) {
   profile.Set("DATEV", "DATENTRÄGERNUMMER", "1500");
   Add({});
   ConfirmingUser confirming(dir.Folder());
-  ConversionContext context{confirming, profile, '.', 2006};
+  ConversionContext context{confirming, profile, state, '.', 2006};
   ASSERT_EQ(RunDatevExport(context), RunOutcome::Written);
   EXPECT_TRUE(confirming.messages.empty());
   EXPECT_EQ(dir.Read("EV01").substr(0, 3), "999");
@@ -632,7 +622,7 @@ TEST_F(ExportRunTest, ASecondExportStartsFromTheFolderAndPeriodOfTheFirst) {
   ExpectSheetAndFolder(answer);
   ASSERT_EQ(Run(), RunOutcome::Written);
   MemoryProfile emptyProfile;
-  ConversionContext context{user, emptyProfile, '.', 2006};
+  ConversionContext context{user, emptyProfile, state, '.', 2006};
   user.ExpectExportSheet().ExpectFolder(dir.Folder(), std::string(kTitle), dir.Folder());
   ASSERT_EQ(RunDatevExport(context), RunOutcome::Written);
   // The period page was not shown the second time: the quarter of the first run still counts,
@@ -710,16 +700,16 @@ TEST_F(ExportRunTest, OverwritesAnEarlierExportCompletely) {
 }
 
 TEST(ExportRunUnbound, WithoutTheLibraryNothingIsSelectedOrWritten) {
-  ASSERT_EQ(databaseLibrary.loaded, 0);
-  evaluationPeriod = EvaluationPeriod{};
+  ProcessState state;
+  ASSERT_EQ(state.databaseLibrary.loaded(), 0);
   TempDir dir;
   MemoryProfile profile;
   ScriptedUser user;
   user.ExpectExportSheet().ExpectFolder(dir.Folder(), std::string(kTitle));
-  ConversionContext context{user, profile, '.', 2006};
+  ConversionContext context{user, profile, state, '.', 2006};
   EXPECT_EQ(RunDatevExport(context), RunOutcome::Failed);
   EXPECT_TRUE(user.shownMessages.empty());
-  EXPECT_EQ(evaluationPeriod.yearText, "");
+  EXPECT_EQ(state.evaluationPeriod.yearText, "");
   EXPECT_EQ(profile.writes.size(), 7u);
   EXPECT_TRUE(dir.List().empty());
 }

@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 
-#include "app/conversion.h"
 #include "db/booking_schema.h"
 #include "kne/booking_decoder.h"
 #include "testing/fake_kartei.h"
@@ -39,8 +38,10 @@ const std::string kOneBooking = "+123450l9a8400d0303e1200\xB3" "EUR\x1Cyx123450y
 
 class ImportRunTest : public ::testing::Test {
 protected:
-  bool Run() {
-    ConversionContext context{user, profile};
+  // True when the files were read.
+  bool Run() { return Outcome() == ImportOutcome::Read; }
+  ImportOutcome Outcome() {
+    ConversionContext context{user, profile, state};
     return RunDatevImport(context);
   }
   std::string ControlPath() const { return dir.File("EV01"); }
@@ -48,7 +49,8 @@ protected:
   TempDir dir;
   MemoryProfile profile;
   ScriptedUser user;
-  FakeKartei fake;
+  ProcessState state;
+  FakeKartei fake{state};
 };
 
 TEST_F(ImportRunTest, ReadsTheNamedDataFileIntoTheEmptiedDatabase) {
@@ -60,7 +62,7 @@ TEST_F(ImportRunTest, ReadsTheNamedDataFileIntoTheEmptiedDatabase) {
   ASSERT_EQ(fake.records.size(), 1u);
   const FakeKartei::Fields expected{"03.03.2006", "", "", "1234.50", "1200", "8400", "9", "", "EUR", "", ""};
   EXPECT_EQ(fake.records[0].fields, expected);
-  EXPECT_EQ(importedRecords, std::vector<KARTEI_RECORD>{fake.records[0].id});
+  EXPECT_EQ(state.importedRecords, std::vector<KARTEI_RECORD>{fake.records[0].id});
   EXPECT_EQ(fake.calls.front(), "EmptyData");
   EXPECT_EQ(profile.writes, std::vector<std::string>{"MAIN/IN_DATEV_PATH=" + ControlPath()});
   // Both files are closed: they can be removed at once (Windows refuses to remove open files).
@@ -70,13 +72,13 @@ TEST_F(ImportRunTest, ReadsTheNamedDataFileIntoTheEmptiedDatabase) {
 
 TEST_F(ImportRunTest, CancelLeavesEmptyDatabaseAndStoredPath) {
   fake.Add({"old"});
-  importedRecords = {5, 6};
+  state.importedRecords = {5, 6};
   profile.Set("MAIN", "IN_DATEV_PATH", "C:\\alt\\EV01");
   user.ExpectControlFileCancel("C:\\alt\\EV01");
-  EXPECT_FALSE(Run());
+  EXPECT_EQ(Outcome(), ImportOutcome::Cancelled);
   EXPECT_TRUE(fake.records.empty());
   EXPECT_EQ(fake.calls, std::vector<std::string>{"EmptyData"});
-  EXPECT_TRUE(importedRecords.empty());
+  EXPECT_TRUE(state.importedRecords.empty());
   EXPECT_TRUE(profile.writes.empty());
   EXPECT_EQ(*profile.Find("MAIN", "IN_DATEV_PATH"), "C:\\alt\\EV01");
 }
@@ -90,9 +92,9 @@ TEST_F(ImportRunTest, StoredPathIsOfferedCutTo259Characters) {
 
 TEST_F(ImportRunTest, ChosenPathIsStoredWhateverFollows) {
   user.ExpectControlFile(dir.File("missing/EV01")).ExpectMessage(kNoControlFile);
-  EXPECT_FALSE(Run());
+  EXPECT_EQ(Outcome(), ImportOutcome::Failed);
   EXPECT_EQ(*profile.Find("MAIN", "IN_DATEV_PATH"), dir.File("missing/EV01"));
-  EXPECT_EQ(storedImportPath, dir.File("missing/EV01"));
+  EXPECT_EQ(state.storedImportPath, dir.File("missing/EV01"));
 }
 
 TEST_F(ImportRunTest, ControlFileThatIsAFolderCannotBeOpened) {
@@ -243,7 +245,7 @@ TEST_F(ImportRunTest, BlockCountOfTheControlFileIsNotCompared) {
   user.ExpectControlFile(ControlPath());
   EXPECT_TRUE(Run());
   EXPECT_EQ(fake.records.size(), 20u);
-  EXPECT_EQ(importedRecords.size(), 20u);
+  EXPECT_EQ(state.importedRecords.size(), 20u);
 }
 
 TEST_F(ImportRunTest, DataFileWithoutBookingsStillSucceeds) {
@@ -264,25 +266,27 @@ KARTEI_RECORD ThrowingAddRecord(KARTEI_DB, int32_t, int32_t, int32_t, int32_t, i
 TEST_F(ImportRunTest, PlatformFailureWhileDecodingIsReportedAndKeepsEarlierBookings) {
   dir.Write("EV01", ControlFile());
   dir.Write("ED00001", DataFile("+1e1y+2e2y+3e3y+4e4yx10yz"));
-  databaseLibrary.fn.KARTEI_AddRecord = ThrowingAddRecord;
+  fake.functions.AddRecord = ThrowingAddRecord;
+  fake.Rebind();
   user.ExpectControlFile(ControlPath()).ExpectMessage(kNotRead);
   EXPECT_FALSE(Run());
   EXPECT_EQ(fake.records.size(), 2u);
-  EXPECT_EQ(importedRecords.size(), 2u);
+  EXPECT_EQ(state.importedRecords.size(), 2u);
   EXPECT_TRUE(std::filesystem::remove(dir.Path() / "ED00001")) << "the data file was closed";
 }
 
 TEST(ImportRunUnboundTest, WithoutTheLibraryDecodingStillRuns) {
-  ASSERT_EQ(databaseLibrary.loaded, 0);
+  ProcessState state;
+  ASSERT_EQ(state.databaseLibrary.loaded(), 0);
   TempDir dir;
   MemoryProfile profile;
   ScriptedUser user;
   dir.Write("EV01", ControlFile());
   dir.Write("ED00001", DataFile("+1e1y+2e2yx3yz"));
   user.ExpectControlFile(dir.File("EV01"));
-  ConversionContext context{user, profile};
-  EXPECT_TRUE(RunDatevImport(context));
-  EXPECT_EQ(importedRecords, (std::vector<KARTEI_RECORD>{-1, -1}));
+  ConversionContext context{user, profile, state};
+  EXPECT_EQ(RunDatevImport(context), ImportOutcome::Read);
+  EXPECT_EQ(state.importedRecords, (std::vector<KARTEI_RECORD>{-1, -1}));
 }
 
 TEST(ControlFileFolderTest, DriveDirectoryAndNoDrive) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pages/tests/recording_profile.h"
+#include "recording_profile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/export_sheet.h"
-#include "pages/tests/recording_profile.h"
+#include "recording_profile.h"
 #include "core/platform.h"
 
 namespace {

@@ -18,8 +18,8 @@ Database MakeBookingDatabase() {
   for (int32_t i = 0; i < bw::kBookingFieldCount; ++i) {
     const FieldDescriptor descriptor = bw::MakeFieldDescriptor(i);
     Field field{descriptor.name, descriptor.title,
-                descriptor.type == bw::kFieldDate     ? FieldType::Date
-                : descriptor.type == bw::kFieldNumber ? FieldType::Number
+                descriptor.type == KARTEI_FIELD_DATE     ? FieldType::Date
+                : descriptor.type == KARTEI_FIELD_NUMBER ? FieldType::Number
                                                       : FieldType::Text,
                 descriptor.decimals};
     EXPECT_TRUE(db.AddField(field, i, error)) << error;

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "db/booking_schema.h"
+#include "core/platform.h"
 #include "db/database_library.h"
-#include "db/tests/working_database_fixture.h"
+#include "testing/working_database.h"
 
 namespace bw {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(Library, NewDatabaseHasTheElevenFieldsAndNoRecords) {
   ASSERT_EQ(Export("leer.csv"), 1) << LastError();
   EXPECT_EQ(ReadFile("leer.csv"), kBookingHeader);
   EXPECT_EQ(List(""), std::vector<KARTEI_RECORD>{});
-  EXPECT_EQ(library.fn.KARTEI_Seek(db, -3, 0, 0, 1, 0, 0, 3), -1);
+  EXPECT_EQ(library.Seek(db, -3, 0, 0, 1, 0, 0, 3), -1);
 }
 
 TEST_F(Library, ValuesReadBackAsStored) {
@@ -50,10 +51,10 @@ TEST_F(Library, BadHandlesRecordsAndFieldsFailHarmlessly) {
   EXPECT_EQ(library.GetData(&notADatabase, 0, record, 0, 0), nullptr);
   EXPECT_NE(LastError(), "");
   EXPECT_EQ(library.SetData(&notADatabase, 0, "x", record, 0, 0, 0), 0);
-  EXPECT_EQ(library.fn.KARTEI_AddRecord(&notADatabase, -2, 0, 0, 0, -1, 1, 0), -1);
-  EXPECT_EQ(library.fn.KARTEI_AddRecord(db, 5, 0, 0, 0, -1, 1, 0), -1);
-  EXPECT_EQ(library.fn.KARTEI_Seek(nullptr, -3, 0, 0, 1, 0, 0, 3), -1);
-  EXPECT_EQ(library.fn.KARTEI_EmptyData(&notADatabase, 1), 0);
+  EXPECT_EQ(library.AddRecord(&notADatabase, -2, 0, 0, 0, -1, 1, 0), -1);
+  EXPECT_EQ(library.AddRecord(db, 5, 0, 0, 0, -1, 1, 0), -1);
+  EXPECT_EQ(library.Seek(nullptr, -3, 0, 0, 1, 0, 0, 3), -1);
+  EXPECT_EQ(library.EmptyData(&notADatabase, 1), 0);
   EXPECT_EQ(library.GetData(db, kBookingFieldCount, record, 1, 0), nullptr);
   EXPECT_EQ(library.GetData(db, -1, record, 1, 0), nullptr);
   EXPECT_EQ(library.GetData(db, 0, record + 1000, 0, 0), nullptr);
@@ -61,29 +62,29 @@ TEST_F(Library, BadHandlesRecordsAndFieldsFailHarmlessly) {
   EXPECT_EQ(library.SetData(db, 0, "x", record + 1000, 0, 0, 0), 0);
   int32_t count = 5;
   KARTEI_RECORD* list = nullptr;
-  EXPECT_EQ(library.fn.KARTEI_GetCategoryChildList(db, 7, 0, 0, 1, 0, &count, &list, 2, "", 0), 0);
+  EXPECT_EQ(library.GetCategoryChildList(db, 7, 0, 0, 1, 0, &count, &list, 2, "", 0), 0);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(library.fn.KARTEI_GetCategoryChildList(db, -2, 0, 0, 1, 0, nullptr, &list, 2, "", 0), 0);
-  EXPECT_EQ(library.fn.KARTEI_GetCategoryDeleteChildList(nullptr), 1);
+  EXPECT_EQ(library.GetCategoryChildList(db, -2, 0, 0, 1, 0, nullptr, &list, 2, "", 0), 0);
+  EXPECT_EQ(library.GetCategoryDeleteChildList(nullptr), 1);
   // The database itself is untouched by all of it.
   EXPECT_EQ(AllBookings(), std::vector<std::vector<std::string>>{kMiete});
 }
 
 TEST_F(Library, OpensOnlyDatabasesInMemory) {
-  EXPECT_EQ(library.fn.KARTEI_OpenDB("buchungen.db", nullptr, 0, 0, 0, 1, 0, 1), nullptr);
+  EXPECT_EQ(library.OpenDB("buchungen.db", nullptr, 0, 0, 0, 1, 0, 1), nullptr);
   EXPECT_NE(LastError(), "");
-  EXPECT_NE(library.fn.KARTEI_OpenDB(nullptr, nullptr, 0, 0, 0, 1, 0, 1), nullptr);
+  EXPECT_NE(library.OpenDB(nullptr, nullptr, 0, 0, 0, 1, 0, 1), nullptr);
   EXPECT_EQ(LastError(), "");
 }
 
 TEST_F(Library, FieldsAreAddedOnlyInOrder) {
   FieldDescriptor descriptor = MakeFieldDescriptor(kFieldBuchungstext);
   descriptor.name = descriptor.title = "Notiz";
-  EXPECT_EQ(library.fn.KARTEI_AddField(db, &descriptor, 12, 1), 0);
+  EXPECT_EQ(library.AddField(db, &descriptor, 12, 1), 0);
   EXPECT_NE(LastError().find("Feld 12"), std::string::npos) << LastError();
   const FieldDescriptor again = MakeFieldDescriptor(kFieldDatum);
-  EXPECT_EQ(library.fn.KARTEI_AddField(db, &again, 11, 1), 0);  // the name is taken
+  EXPECT_EQ(library.AddField(db, &again, 11, 1), 0);  // the name is taken
   ASSERT_EQ(Export("felder.csv"), 1);
   EXPECT_EQ(ReadFile("felder.csv"), kBookingHeader);
 }
@@ -91,7 +92,7 @@ TEST_F(Library, FieldsAreAddedOnlyInOrder) {
 TEST_F(Library, EmptyDataRemovesRecordsAndKeepsFields) {
   AddBooking(kMiete);
   AddBooking(kMiete);
-  EXPECT_EQ(library.fn.KARTEI_EmptyData(db, 1), 1);
+  EXPECT_EQ(library.EmptyData(db, 1), 1);
   EXPECT_EQ(List(""), std::vector<KARTEI_RECORD>{});
   const KARTEI_RECORD record = AddBooking(kMiete);
   EXPECT_EQ(Booking(record), kMiete);
@@ -99,11 +100,11 @@ TEST_F(Library, EmptyDataRemovesRecordsAndKeepsFields) {
 
 TEST_F(Library, SeekGivesTheFirstRecordOfTheJournal) {
   const KARTEI_RECORD undated = AddBooking({""});
-  EXPECT_EQ(library.fn.KARTEI_Seek(db, -3, 0, 0, 1, 0, 0, 3), undated);  // undated records come last
+  EXPECT_EQ(library.Seek(db, -3, 0, 0, 1, 0, 0, 3), undated);  // undated records come last
   AddBooking({"15.3.2006"});
   const KARTEI_RECORD first = AddBooking({"9.3.2006"});
   AddBooking({"9.3.2006"});
-  EXPECT_EQ(library.fn.KARTEI_Seek(db, -3, 0, 0, 1, 0, 0, 3), first);
+  EXPECT_EQ(library.Seek(db, -3, 0, 0, 1, 0, 0, 3), first);
 }
 
 TEST_F(Library, ListsFollowTheSortAndTheSelection) {
@@ -114,8 +115,8 @@ TEST_F(Library, ListsFollowTheSortAndTheSelection) {
   const KARTEI_RECORD dec = AddBooking({"31.12.2005"});
   const KARTEI_RECORD mar2 = AddBooking({"15.3.2006"});
   EXPECT_EQ(List(""), (std::vector<KARTEI_RECORD>{mar, undated, jan, feb, dec, mar2}));
-  EXPECT_EQ(library.fn.KARTEI_SetListSortTopInfo(db, "BerichtJournal#1", 0, 1, 0), 1);
-  EXPECT_EQ(library.fn.KARTEI_Sort(db, "BerichtJournal#1"), 1);
+  EXPECT_EQ(library.SetListSortTopInfo(db, "BerichtJournal#1", 0, 1, 0), 1);
+  EXPECT_EQ(library.Sort(db, "BerichtJournal#1"), 1);
   EXPECT_EQ(List(""), (std::vector<KARTEI_RECORD>{dec, jan, feb, mar, mar2, undated}));
   EXPECT_EQ(List("\\eval{Datum|>=|1.2.2006} and \\eval{Datum|<=|31.2.2006};"), (std::vector<KARTEI_RECORD>{feb}));
   EXPECT_EQ(List("\\eval{Datum|>=|1.1.2006} and \\eval{Datum|<=|31.3.2006}"),
@@ -126,9 +127,9 @@ TEST_F(Library, ListsFollowTheSortAndTheSelection) {
   EXPECT_NE(LastError().find("ist ungültig"), std::string::npos) << LastError();
   EXPECT_EQ(List("\\eval{Datum|>=|1.1.} and \\eval{Datum|<=|31.3.2006}"), std::nullopt);
   // Unknown views change nothing.
-  EXPECT_EQ(library.fn.KARTEI_SetListSortTopInfo(db, "Journal", 0, 1, 0), 0);
-  EXPECT_EQ(library.fn.KARTEI_Sort(db, "Journal"), 0);
-  EXPECT_EQ(library.fn.KARTEI_Sort(db, nullptr), 0);
+  EXPECT_EQ(library.SetListSortTopInfo(db, "Journal", 0, 1, 0), 0);
+  EXPECT_EQ(library.Sort(db, "Journal"), 0);
+  EXPECT_EQ(library.Sort(db, nullptr), 0);
   EXPECT_EQ(List(""), (std::vector<KARTEI_RECORD>{dec, jan, feb, mar, mar2, undated}));
 }
 
@@ -146,7 +147,7 @@ TEST_F(Library, ExportAndImportRoundTripAwkwardValues) {
   EXPECT_EQ(file.rfind(kBookingHeader, 0), 0u);
   EXPECT_NE(file.find("03.03.2006;R17;;1234.50;1200;8400;9;Miete;EUR;;\r\n"), std::string::npos);
 
-  library.fn.KARTEI_EmptyData(db, 1);
+  library.EmptyData(db, 1);
   std::vector<KARTEI_RECORD> ids;
   ASSERT_EQ(Import("buchungen.csv", &ids), 1) << LastError();
   EXPECT_EQ(host.asked, (std::vector<int32_t>{KARTEI_PATH_EXPORT, KARTEI_PATH_IMPORT}));
@@ -235,7 +236,7 @@ TEST_F(Library, ExportIntoAMissingFolderFails) {
 
 #if !defined(_WIN32)
 TEST_F(Library, WithoutAHostFileNameThereIsNoDialogHere) {
-  library.fn.KARTEI_SetPathMapper(nullptr, nullptr);
+  library.SetPathMapper(nullptr, nullptr);
   AddBooking(kMiete);
   EXPECT_EQ(Import("egal.csv"), 0);
   EXPECT_NE(LastError(), "");
@@ -248,13 +249,13 @@ TEST_F(Library, WithoutAHostFileNameThereIsNoDialogHere) {
 
 TEST_F(Library, FunctionsTheProgramNeverCallsDoNothing) {
   AddBooking(kMiete);
-  for (int i = 0; i < kKarteiFunctionCount; ++i) {
-    const std::string name = kKarteiFunctionNames[i];
-    if (name == "KARTEI_CloseDB" || name == "KARTEI_CloseAllDBs" || name == "KARTEI_DeleteRecord" ||
-        name == "KARTEI_Save" || name == "KARTEI_GetLastError" || name == "KARTEI_GetDBCount") {
-      SCOPED_TRACE(name);
-      EXPECT_EQ(reinterpret_cast<int32_t (*)()>(library.slots[i])(), 0);
-    }
+  // The binding offers no call of these; they are called here by their declared type.
+  for (const char* name : {"KARTEI_CloseDB", "KARTEI_CloseAllDBs", "KARTEI_DeleteRecord", "KARTEI_Save",
+                           "KARTEI_GetLastError", "KARTEI_GetDBCount"}) {
+    SCOPED_TRACE(name);
+    void* address = platform::FindFunction(library.module(), name);
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(reinterpret_cast<decltype(&KARTEI_CloseDB)>(address)(), 0);
   }
   EXPECT_EQ(AllBookings(), std::vector<std::vector<std::string>>{kMiete});
 }

@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion.h"
 #include "db/booking_schema.h"
-#include "db/database_library.h"
-#include "kne/booking_decoder.h"
+#include "kne/datev_import_run.h"
 #include "testing/kne_files.h"
 #include "testing/memory_profile.h"
 #include "testing/real_kartei.h"
@@ -25,31 +23,12 @@ using Row = std::vector<std::string>;
 
 class RealImportTest : public testing::RealKarteiTest {
 protected:
-  // Every record of the working database in the library's order, all eleven fields.
-  std::vector<Row> Records() {
-    const DatabaseLibrary& library = databaseLibrary;
-    int32_t count = 0;
-    KARTEI_RECORD* list = nullptr;
-    EXPECT_NE(library.fn.KARTEI_GetCategoryChildList(workingDatabase, -2, 0, 0, 1, 0, &count, &list, 2, "", 0), 0);
-    std::vector<Row> rows;
-    for (int32_t i = 0; i < count; ++i) {
-      Row row;
-      for (int32_t field = 0; field < kBookingFieldCount; ++field) {
-        const char* text = library.GetData(workingDatabase, field, list[i], field == 0 ? 0 : 1, 0);
-        row.push_back(text ? text : "");
-      }
-      rows.push_back(row);
-    }
-    library.fn.KARTEI_GetCategoryDeleteChildList(list);
-    return rows;
-  }
-
   bool Import(const std::string& records) {
     dir.Write("EV01", testing::KneControlFile());
     dir.Write("ED00001", testing::KneDataFile(records));
     user.ExpectControlFile(dir.File("EV01"));
-    ConversionContext context{user, profile};
-    return RunDatevImport(context);
+    ConversionContext context{user, profile, state};
+    return RunDatevImport(context) == ImportOutcome::Read;
   }
 
   testing::TempDir dir;
@@ -62,8 +41,8 @@ TEST_F(RealImportTest, SampleBookingsReadBackAsStored) {
     fs::copy_file(fs::path(BW_SAMPLES_FOLDER) / "kne" / name, dir.Path() / name);
   }
   user.ExpectControlFile(dir.File("EV01"));
-  ConversionContext context{user, profile};
-  ASSERT_TRUE(RunDatevImport(context));
+  ConversionContext context{user, profile, state};
+  ASSERT_EQ(RunDatevImport(context), ImportOutcome::Read);
   std::vector<Row> expected = {
       {"02.01.2006", "R-1/06", "", "1190.00", "1200", "8400", "3", "Beratung Januar", "EUR", "", ""},
       {"15.01.2006", "B17", "", "45.80", "1000", "4930", "", "Bueromaterial", "EUR", "", ""},
@@ -71,24 +50,24 @@ TEST_F(RealImportTest, SampleBookingsReadBackAsStored) {
       {"31.03.2006", "", "", "19.99", "6800", "1200", "", "Porto Maerz", "EUR", "", ""},
       {"30.06.2006", "K-55", "", "800.00", "4210", "1200", "", "Miete fuer Juni 2006 Buero", "EUR", "", ""},
   };
-  std::vector<Row> rows = Records();
+  std::vector<Row> rows = AllBookings();
   // The list follows whatever order an export set before.
   std::sort(rows.begin(), rows.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(rows, expected);
-  EXPECT_EQ(importedRecords.size(), 5u);
+  EXPECT_EQ(state.importedRecords.size(), 5u);
 }
 
 TEST_F(RealImportTest, FieldsTheExportNeverWritesAreKept) {
   ASSERT_TRUE(Import("+5\xBE" "B2\x1C\xBB" "K1\x1C\xBC" "K2\x1C" "d303e1a2yx5yz"));
   const std::vector<Row> expected = {{"3.03.2006", "", "B2", "0.05", "1", "2", "", "", "", "K1", "K2"}};
-  EXPECT_EQ(Records(), expected);
+  EXPECT_EQ(AllBookings(), expected);
 }
 
 TEST_F(RealImportTest, ImportEmptiesTheDatabaseFirst) {
   ASSERT_TRUE(Import("+100e1a2d0101yx100yz"));
   ASSERT_TRUE(Import("+200e3a4d0202y+300e5a6d0303yx500yz"));
-  std::vector<Row> rows = Records();
+  std::vector<Row> rows = AllBookings();
   std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a[kFieldBetrag] < b[kFieldBetrag]; });
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0][kFieldBetrag], "2.00");
@@ -100,7 +79,7 @@ TEST_F(RealImportTest, ImportEmptiesTheDatabaseFirst) {
 TEST_F(RealImportTest, DatesAreKeptAsTheDecoderWroteThem) {
   ASSERT_TRUE(Import("+1d12e1y+1de1y+1d311299e1yx3yz"));
   std::vector<std::string> dates;
-  for (const Row& row : Records()) dates.push_back(row[kFieldDatum]);
+  for (const Row& row : AllBookings()) dates.push_back(row[kFieldDatum]);
   std::sort(dates.begin(), dates.end());  // the list follows whatever order an export set
   EXPECT_EQ(dates, (std::vector<std::string>{"..2006", "12..2006", "31.12.992006"}));
 }

@@ -10,7 +10,7 @@
 
 #include "db/booking_schema.h"
 #include "db/database_library.h"
-#include "db/tests/working_database_fixture.h"
+#include "testing/working_database.h"
 
 namespace bw {
 namespace {
@@ -110,18 +110,15 @@ class OwnDialogs : public testing::WorkingDatabaseTest {
 protected:
   void SetUp() override {
     WorkingDatabaseTest::SetUp();
-    library.fn.KARTEI_SetPathMapper(nullptr, nullptr);  // no host names the files
-    library.fn.KARTEI_SetApplicationName("BUCHWANDLER");
+    library.SetPathMapper(nullptr, nullptr);  // no host names the files
+    library.SetApplicationName("BUCHWANDLER");
   }
   int32_t ImportOwn() {
-    int32_t count = 0;
-    KARTEI_RECORD* list = nullptr;
-    const int32_t ok = library.fn.KARTEI_Import(db, 0, 0, 0, 0, 0, 36, &count, &list, kBookingFieldCount,
-                                                kBookingFieldNames, kBookingFieldNames, 0);
-    library.fn.KARTEI_GetCategoryDeleteChildList(list);
-    return ok;
+    ChildList list(library);
+    return library.Import(db, 0, 0, 0, 0, 0, 36, &list.count, &list.list, kBookingFieldCount, kBookingFieldNames,
+                          kBookingFieldNames, 0);
   }
-  int32_t ExportOwn() { return library.fn.KARTEI_Export(db, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0); }
+  int32_t ExportOwn() { return library.Export(db, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0); }
 };
 
 TEST_F(OwnDialogs, ExportAsksWithTheSaveDialog) {

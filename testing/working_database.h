@@ -37,7 +37,7 @@ protected:
 
   void SetUp() override {
     library.Load();
-    ASSERT_EQ(library.loaded, 1);
+    ASSERT_EQ(library.loaded(), 1);
     db = CreateWorkingDatabase(library);
     ASSERT_NE(db, nullptr);
     static std::atomic<int> serial{0};
@@ -45,18 +45,17 @@ protected:
              ("kartei-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
               std::to_string(serial++));
     std::filesystem::create_directories(folder);
-    library.fn.KARTEI_SetPathMapper(&WorkingDatabaseTest::NameFile, &host);
+    library.SetPathMapper(&WorkingDatabaseTest::NameFile, &host);
   }
 
   void TearDown() override {
-    if (library.loaded) library.fn.KARTEI_SetPathMapper(nullptr, nullptr);
-    workingDatabase = nullptr;
+    library.SetPathMapper(nullptr, nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
 
   KARTEI_RECORD AddBooking(const std::vector<std::string>& values) {
-    const KARTEI_RECORD record = library.fn.KARTEI_AddRecord(db, -2, 0, 0, 0, -1, 1, 0);
+    const KARTEI_RECORD record = library.AddRecord(db, KARTEI_ROOT_CATEGORY, 0, 0, 0, -1, 1, 0);
     for (size_t field = 0; field < values.size(); ++field) {
       EXPECT_EQ(library.SetData(db, static_cast<int32_t>(field), values[field].c_str(), record, 0, 0, 0), 1);
     }
@@ -76,17 +75,17 @@ protected:
 
   // The records a selection lists, or no value when the library refuses the selection.
   std::optional<std::vector<KARTEI_RECORD>> List(const char* selection) {
-    int32_t count = -7;
-    KARTEI_RECORD* list = nullptr;
-    const int32_t ok = library.fn.KARTEI_GetCategoryChildList(db, -2, 0, 0, 1, 0, &count, &list, 2, selection, 0);
+    ChildList list(library);
+    list.count = -7;
+    const int32_t ok = library.GetCategoryChildList(db, KARTEI_ROOT_CATEGORY, 0, 0, 1, 0, &list.count, &list.list, 2,
+                                                    selection, 0);
     std::optional<std::vector<KARTEI_RECORD>> records;
     if (ok) {
-      records.emplace(list, list + count);
+      records.emplace(list.list, list.list + list.count);
     } else {
-      EXPECT_EQ(count, 0);
-      EXPECT_EQ(list, nullptr);
+      EXPECT_EQ(list.count, 0);
+      EXPECT_EQ(list.list, nullptr);
     }
-    library.fn.KARTEI_GetCategoryDeleteChildList(list);
     return records;
   }
 
@@ -110,26 +109,24 @@ protected:
 
   int32_t Export(const std::string& name) {
     host.path = PathOf(name);
-    return library.fn.KARTEI_Export(db, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0);
+    return library.Export(db, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0);
   }
 
   // The program's call; ids receives the identifiers the import reports.
   int32_t Import(const std::string& name, std::vector<KARTEI_RECORD>* ids = nullptr) {
     host.path = PathOf(name);
-    int32_t count = 0;
-    KARTEI_RECORD* list = nullptr;
-    const int32_t ok = library.fn.KARTEI_Import(db, 0, 0, 0, 0, 0, 36, &count, &list, kBookingFieldCount,
-                                                kBookingFieldNames, kBookingFieldNames, 0);
-    if (ids != nullptr) ids->assign(list, list + (list != nullptr ? count : 0));
+    ChildList list(library);
+    const int32_t ok = library.Import(db, 0, 0, 0, 0, 0, 36, &list.count, &list.list, kBookingFieldCount,
+                                      kBookingFieldNames, kBookingFieldNames, 0);
+    if (ids != nullptr) ids->assign(list.list, list.list + (list.list != nullptr ? list.count : 0));
     if (!ok) {
-      EXPECT_EQ(count, 0);
-      EXPECT_EQ(list, nullptr);
+      EXPECT_EQ(list.count, 0);
+      EXPECT_EQ(list.list, nullptr);
     }
-    library.fn.KARTEI_GetCategoryDeleteChildList(list);
     return ok;
   }
 
-  std::string LastError() { return library.fn.KARTEI_GetLastErrorString(); }
+  std::string LastError() { return library.GetLastErrorString(); }
 
   DatabaseLibrary library;
   KARTEI_DB db = nullptr;
