@@ -7,21 +7,12 @@
 #include "framework/window.h"
 
 namespace fw {
-namespace {
-
-Application* currentApplication = nullptr;
-
-}  // namespace
 
 std::string ProfileFileNameFor(const std::string& applicationName) { return applicationName + ".INI"; }
 
-Application::Application() : profile_(ProfileFileNameFor(ApplicationName())) { currentApplication = this; }
+Application::Application() : profile_(ProfileFileNameFor(ApplicationName())) {}
 
-Application::~Application() {
-  if (currentApplication == this) currentApplication = nullptr;
-}
-
-Application* Application::Current() { return currentApplication; }
+Application::~Application() = default;
 
 int Application::Run(HINSTANCE instance) {
   instance_ = instance;
@@ -32,8 +23,9 @@ int Application::Run(HINSTANCE instance) {
   int exitCode = 0;
   {
     PreTranslateScope preTranslate;
-    InitInstance();
+    const bool started = InitInstance();
     exitCode = ExitInstance();
+    if (!started) exitCode = 1;
   }
   if (SUCCEEDED(ole)) OleUninitialize();
   return exitCode;

@@ -19,22 +19,20 @@ public:
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  static Application* Current();
-
+  // Runs InitInstance and then ExitInstance; the program's exit code is ExitInstance's, or 1
+  // when InitInstance could not start the application.
   int Run(HINSTANCE instance);
   HINSTANCE Instance() const { return instance_; }
   WinProfile& Profile() { return profile_; }
-  HWND MainWindow() const { return mainWindow_; }
-  void SetMainWindow(HWND hwnd) { mainWindow_ = hwnd; }
 
 protected:
-  // False ends the program at once with exit code 0 (after ExitInstance).
+  // Runs the application, normally its main dialog; false when it could not be started (its
+  // window could not be created).
   virtual bool InitInstance() = 0;
   virtual int ExitInstance() { return 0; }
 
 private:
   HINSTANCE instance_ = nullptr;
-  HWND mainWindow_ = nullptr;
   WinProfile profile_;
 };
 

@@ -42,14 +42,9 @@ void Dialog::EndDialog(INT_PTR result) {
   if (Handle() != nullptr) ::EndDialog(Handle(), result);
 }
 
-bool Dialog::UpdateData(bool saveAndValidate) {
+void Dialog::UpdateData(bool saveAndValidate) {
   DataExchange dx(*this, saveAndValidate);
-  try {
-    DoDataExchange(dx);
-    return true;
-  } catch (const DataExchangeFailure&) {
-    return false;
-  }
+  DoDataExchange(dx);
 }
 
 std::string Dialog::TemplateCaption(int templateId) {
@@ -99,7 +94,8 @@ bool Dialog::OnCommand(int id, int code, HWND) {
 bool Dialog::OnNotify(NMHDR&, LRESULT&) { return false; }
 
 void Dialog::OnOK() {
-  if (UpdateData(true)) EndDialog(IDOK);
+  UpdateData(true);
+  EndDialog(IDOK);
 }
 
 void Dialog::OnCancel() { EndDialog(IDCANCEL); }

@@ -25,10 +25,9 @@ public:
   HWND Owner() const { return owner_; }
   void SetOwner(HWND owner) { owner_ = owner; }
 
-  // Runs the data exchange: true moves the controls' contents into the members and validates
-  // them, false fills the controls from the members. False when a field failed validation (its
-  // message was shown and its control has the focus).
-  bool UpdateData(bool saveAndValidate = true);
+  // Runs the data exchange: true moves the controls' contents into the members, false fills the
+  // controls from the members.
+  void UpdateData(bool saveAndValidate = true);
 
   // The caption of a dialog template of the program's resources; empty when there is none.
   static std::string TemplateCaption(int templateId);
@@ -43,7 +42,7 @@ protected:
   virtual bool OnCommand(int id, int code, HWND control);
   // A WM_NOTIFY. True when handled; result is then the notification's answer.
   virtual bool OnNotify(NMHDR& header, LRESULT& result);
-  // Validates and ends the dialog with IDOK.
+  // Takes the controls' contents and ends the dialog with IDOK.
   virtual void OnOK();
   // Ends the dialog with IDCANCEL.
   virtual void OnCancel();

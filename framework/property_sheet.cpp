@@ -19,11 +19,10 @@ PROPSHEETPAGEA PropertyPage::Descriptor() {
 
 bool PropertyPage::OnSetActive() { return true; }
 
-bool PropertyPage::OnKillActive() { return UpdateData(true); }
-
-bool PropertyPage::OnApply() { return true; }
-
-void PropertyPage::OnReset() {}
+bool PropertyPage::OnKillActive() {
+  UpdateData(true);
+  return true;
+}
 
 bool PropertyPage::OnNotify(NMHDR& header, LRESULT& result) {
   switch (header.code) {
@@ -34,16 +33,9 @@ bool PropertyPage::OnNotify(NMHDR& header, LRESULT& result) {
       result = OnKillActive() ? FALSE : TRUE;  // TRUE keeps the page
       return true;
     case PSN_APPLY:
-      if (OnApply()) {
-        applied_ = true;
-        result = PSNRET_NOERROR;
-      } else {
-        result = PSNRET_INVALID;
-      }
-      return true;
-    case PSN_RESET:
-      OnReset();
-      result = 0;
+      // The sheet was confirmed (every page has been left in agreement before).
+      applied_ = true;
+      result = PSNRET_NOERROR;
       return true;
     default:
       return false;

@@ -1,8 +1,7 @@
 #pragma once
 // Property sheets with pages from dialog templates. The system creates a page only when it is
-// first shown. Each page hears when it becomes the visible page (OnSetActive), when it is about
-// to be left or the sheet confirmed (OnKillActive: false keeps the page), and when the sheet is
-// confirmed (OnApply: false keeps the sheet open on that page).
+// first shown. Each page hears when it becomes the visible page (OnSetActive) and when it is
+// about to be left or the sheet confirmed (OnKillActive: false keeps the page).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -25,10 +24,8 @@ public:
 
 protected:
   virtual bool OnSetActive();
-  // The default validates the page's data exchange.
+  // The default takes the page's data exchange.
   virtual bool OnKillActive();
-  virtual bool OnApply();
-  virtual void OnReset();
 
   bool OnNotify(NMHDR& header, LRESULT& result) override;
   // OK and Cancel belong to the sheet, not the page.

@@ -68,11 +68,11 @@ std::optional<PageFailure> DatevSettingsFromTexts(const std::array<std::string, 
   };
   for (std::size_t i = 0; i < 6; ++i) {
     const Field& field = fields[i];
-    const int control = kDatevSettingsControls[i];
+    const int place = static_cast<int>(i);  // the DatevSettingsField
     if (field.text) {
       if (texts[i].size() > field.maxChars) {
         return PageFailure{Substitute(messages.maxChars, {std::to_string(field.maxChars)}), MessageIcon::Warning,
-                           control};
+                           place};
       }
       settings.*field.text = texts[i];
       continue;
@@ -80,12 +80,12 @@ std::optional<PageFailure> DatevSettingsFromTexts(const std::array<std::string, 
     uint32_t value = 0;
     // The exchange reads only the first characters of an edit.
     if (!ReadUnsigned(std::string_view(texts[i]).substr(0, kNumberTextLimit), value)) {
-      return PageFailure{messages.parseUnsigned, MessageIcon::None, control};
+      return PageFailure{messages.parseUnsigned, MessageIcon::None, place};
     }
     if (value < field.number.low || value > field.number.high) {
       return PageFailure{Substitute(messages.rangeUnsigned,
                                     {std::to_string(field.number.low), std::to_string(field.number.high)}),
-                         MessageIcon::Warning, control};
+                         MessageIcon::Warning, place};
     }
     settings.*field.number.member = value;
   }

@@ -21,15 +21,22 @@ struct DatevSettings {
   uint32_t abrechnungsnummer = 1;    // 1 to 9999 (the file field holds four digits)
 };
 
-// Edit controls of the settings page, in exchange order.
-inline constexpr std::array<int, 6> kDatevSettingsControls = {1008, 1010, 1011, 1012, 1013, 1014};
+// The six edits of the settings page, in exchange order.
+enum DatevSettingsField : int {
+  kBeraternummerField,
+  kBeraternameField,
+  kMandantennummerField,
+  kDfvKennzeichenField,
+  kDatentraegernummerField,
+  kAbrechnungsnummerField,
+};
 
 // Section "DATEV", keys in the order the run reads and writes them; each read defaults to
 // the value held.
 void LoadDatevSettings(Profile& profile, DatevSettings& settings);
 void StoreDatevSettings(Profile& profile, const DatevSettings& settings);
 
-// The edit texts, in kDatevSettingsControls order (integers as unsigned decimal text).
+// The edit texts, in field order (integers as unsigned decimal text).
 std::array<std::string, 6> DatevSettingsToTexts(const DatevSettings& settings);
 // Input limits of the six edits (0: none).
 inline constexpr std::array<int, 6> kDatevSettingsInputLimits = {0, 9, 0, 2, 0, 0};

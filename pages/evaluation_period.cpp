@@ -150,10 +150,10 @@ std::optional<PageFailure> PeriodPageKillActive(PeriodPageState& page, Evaluatio
       period.fromText = controls.fromEdit;
       period.toText = controls.toEdit;
       if (!ReadDateParts(period.fromText, dateSeparator, period.dateFrom)) {
-        return PageFailure{"Ungültiges Jahr von...!", MessageIcon::None, kIdPeriodFrom};
+        return PageFailure{"Ungültiges Jahr von...!", MessageIcon::None, kPeriodFromField};
       }
       if (!ReadDateParts(period.toText, dateSeparator, period.dateTo)) {
-        return PageFailure{"Ungültiges Jahr bis...!", MessageIcon::None, kIdPeriodTo};
+        return PageFailure{"Ungültiges Jahr bis...!", MessageIcon::None, kPeriodToField};
       }
       page.filterText = "\\eval{Datum|>=|" + period.fromText + "} and \\eval{Datum|<=|" + period.toText + "};";
       period.selection = 3;

@@ -20,12 +20,8 @@ struct EvaluationPeriod {
   int32_t dateTo = 0;
 };
 
-// Controls of the period page.
-enum PeriodControlId : int {
-  kIdPeriodYear = 1008, kIdPeriodFrom = 1010, kIdPeriodTo = 1011,
-  kIdMonthList = 1005, kIdQuarterList = 1006,
-  kIdRadioMonat = 1020, kIdRadioQuartal = 1021, kIdRadioJahr = 1022, kIdRadioDatum = 1023,
-};
+// The period page's edits that a refusal can name.
+enum PeriodField : int { kPeriodYearField, kPeriodFromField, kPeriodToField };
 
 // What the period page's controls hold.
 struct PeriodControls {

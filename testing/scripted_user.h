@@ -32,7 +32,7 @@ namespace bw::testing {
 struct ExportSheetAnswer {
   // The six edit texts of the settings page; nullopt leaves what the page showed.
   std::optional<std::array<std::string, 6>> settingsTexts;
-  // Changes single texts after settingsTexts was applied (index in kDatevSettingsControls order).
+  // Changes single texts after settingsTexts was applied (index: DatevSettingsField).
   std::function<void(std::array<std::string, 6>&)> editSettings;
   // Whether the user opens the period page at all (pages are created lazily).
   bool showPeriodPage = false;

@@ -4,12 +4,8 @@
 
 #include "app/win/folder_picker.h"
 #include "app/win/open_file_dialog.h"
-#include "framework/data_exchange.h"
 #include "framework/message_box.h"
-#include "framework/property_sheet.h"
-#include "pages/export_sheet.h"
-#include "pages/win/datev_properties.h"
-#include "pages/win/datums_auswahl_dialog.h"
+#include "pages/win/export_sheet_window.h"
 #include "pages/win/page_failure_win.h"
 
 namespace bw {
@@ -31,18 +27,6 @@ bool WinUserInterface::ChooseFolder(std::string& folder, const std::string& titl
   return true;
 }
 
-bool WinUserInterface::RunExportSheet(ExportSheet& sheet) {
-  sheet.messages.parseUnsigned = fw::LoadValidationText(fw::ValidationText::ParseUnsigned);
-  sheet.messages.rangeUnsigned = fw::LoadValidationText(fw::ValidationText::RangeUnsigned);
-  sheet.messages.maxChars = fw::LoadValidationText(fw::ValidationText::MaxChars);
-  sheet.messages.parseInteger = fw::LoadValidationText(fw::ValidationText::ParseInteger);
-
-  CDatevProperties settingsPage(sheet);
-  CDatumsAuswahlDialog periodPage(sheet);
-  fw::PropertySheetDialog dialog(sheet.caption, owner_, 0);
-  dialog.AddPage(settingsPage);
-  dialog.AddPage(periodPage);
-  return dialog.DoModal() == IDOK;
-}
+bool WinUserInterface::RunExportSheet(ExportSheet& sheet) { return ShowExportSheet(owner_, sheet); }
 
 }  // namespace bw

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/hyperlink_ctrl.h"
-#include "link_test_host.h"
+#include "testing/win/link_test_host.h"
 #include "framework/window.h"
 
 using linktest::At;

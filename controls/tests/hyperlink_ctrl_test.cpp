@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "link_test_host.h"
+#include "testing/win/link_test_host.h"
 #include "framework/window.h"
 
 using linktest::At;

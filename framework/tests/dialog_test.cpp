@@ -1,4 +1,4 @@
-// The dialog's one dispatch, its data exchange and the exception boundary, on the program's
+// The dialog's one dispatch and the exception boundary, on the program's
 // own templates, driven through the modal seam.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/data_exchange.h"
 #include "framework/dialog.h"
 #include "framework/message_box.h"
-#include "framework/scripted_modals.h"
-#include "resource.h"
+#include "testing/win/scripted_modals.h"
+#include "res/resource.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -51,7 +50,7 @@ protected:
 };
 
 TEST(Dialog, DispatchesInitCommandsAndOtherMessagesToItsObject) {
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   RecordingDialog dialog;
   modals.ExpectDialog("Info über Tabulon", [&](HWND window) {
     EXPECT_EQ(window, dialog.Handle());
@@ -67,7 +66,7 @@ TEST(Dialog, DispatchesInitCommandsAndOtherMessagesToItsObject) {
 }
 
 TEST(Dialog, AnExceptionInAHandlerIsShownAndTheDialogGoesOn) {
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   RecordingDialog dialog;
   dialog.throwOnCommand = true;
   modals.ExpectDialog("Info über Tabulon", [](HWND window) {
@@ -89,7 +88,7 @@ TEST(Dialog, TemplateCaptionsAreReadAsWindows1252) {
 }
 
 TEST(ModalSeam, UnscriptedAndMissingWindowsAreReportedAndNothingIsShown) {
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   modals.ExpectMessage("erwartet");
   // Not the expected one: answered with Cancel, never shown, reported.
   EXPECT_EQ(fw::StandardMessageBox("anders"), IDCANCEL);
@@ -103,7 +102,7 @@ TEST(ModalSeam, UnscriptedAndMissingWindowsAreReportedAndNothingIsShown) {
 }
 
 TEST(ModalSeam, ScriptedAnswersComeBackInOrder) {
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   modals.ExpectMessage("Frage eins", IDYES).ExpectMessage("Frage zwei", IDNO).ExpectDialogAnswer("Info \xFC" "ber Tabulon", 77);
   EXPECT_EQ(fw::StandardMessageBox("Frage eins", MB_YESNO), IDYES);
   EXPECT_EQ(fw::ShowMessageBox(nullptr, "Frage zwei", "Eigene", MB_YESNO), IDNO);
@@ -112,36 +111,6 @@ TEST(ModalSeam, ScriptedAnswersComeBackInOrder) {
   EXPECT_THAT(modals.Finish(), IsEmpty());
   EXPECT_THAT(modals.Seen(), ElementsAre("message box: Frage eins [" + fw::ApplicationName() + "]",
                                          "message box: Frage zwei [Eigene]", "dialog: Info \xFC" "ber Tabulon"));
-}
-
-TEST(DataExchange, UnsignedTextsFollowTheStandardRules) {
-  struct Case {
-    const char* text;
-    bool valid;
-    uint32_t value;
-  };
-  const Case cases[] = {
-      {"42", true, 42},        {"  42\t ", true, 42}, {"+42", true, 42},   {"0", true, 0},
-      {"4294967295", true, 4294967295u},              {"4294967296", false, 0}, {"-5", false, 0},
-      {"", false, 0},          {"  ", false, 0},      {"12a", false, 0},   {"1 2", false, 0},
-      {"+", false, 0},         {"a1", false, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("text \"") + c.text + "\"");
-    uint32_t value = 12345;
-    EXPECT_EQ(fw::ParseUnsignedText(c.text, value), c.valid);
-    EXPECT_EQ(value, c.valid ? c.value : 12345u);
-  }
-}
-
-TEST(DataExchange, ValidationTextsComeFromTheResourcesWithTheirNumbers) {
-  EXPECT_EQ(fw::FormatValidationText(fw::LoadValidationText(fw::ValidationText::RangeUnsigned), "1", "9999999"),
-            "Geben Sie bitte eine ganze Zahl zwischen 1 und 9999999 ein.");
-  EXPECT_EQ(fw::FormatValidationText(fw::LoadValidationText(fw::ValidationText::MaxChars), "9"),
-            "Geben Sie bitte nicht mehr als 9 Zeichen ein.");
-  EXPECT_EQ(fw::LoadValidationText(fw::ValidationText::ParseUnsigned), "Geben Sie bitte eine positive ganze Zahl ein.");
-  EXPECT_EQ(fw::LoadValidationText(fw::ValidationText::ParseInteger), "Geben Sie bitte eine ganze Zahl ein.");
-  EXPECT_EQ(fw::FormatValidationText("%1%%2%3", "a", "b"), "a%b%3");
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "framework/dialog.h"
-#include "framework/scripted_modals.h"
+#include "testing/win/scripted_modals.h"
 #include "framework/window.h"
-#include "resource.h"
+#include "res/resource.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST(Window, SubclassedItemSeesItsMessagesAndPassesThemOn) {
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   HostDialog<WatchedButton> dialog;
   std::string textAfter;
   modals.ExpectDialog("Info \xFC" "ber Tabulon", [&](HWND window) {
@@ -91,7 +91,7 @@ public:
 };
 
 TEST(Window, QueuedMessagesPassPreTranslationFirstAndMayBeSwallowed) {
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   HostDialog<SwallowingButton> dialog;
   modals.ExpectDialog("Info \xFC" "ber Tabulon", [&](HWND window) {
     HWND ok = GetDlgItem(window, IDOK);

@@ -43,7 +43,7 @@ TEST_P(NumberFieldTest, ReadsOrRefuses) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, c.message);
     EXPECT_EQ(failure->icon, c.icon);
-    EXPECT_EQ(failure->controlId, bw::kDatevSettingsControls[c.field]);
+    EXPECT_EQ(failure->field, static_cast<int>(c.field));
   }
 }
 
@@ -92,14 +92,14 @@ TEST(DatevSettingsFromTexts, TextFieldsAreTakenUntrimmedUpToTheirLimit) {
   struct Case {
     std::string name, mark;
     const char* message;
-    int control;
+    int field;
   };
   const Case cases[] = {
       {"123456789", "AB", nullptr, 0},
       {"", "", nullptr, 0},
       {" Müller  ", "X", nullptr, 0},
-      {"1234567890", "AB", "Geben Sie bitte nicht mehr als 9 Zeichen ein.", 1010},
-      {"Berater", "XYZ", "Geben Sie bitte nicht mehr als 2 Zeichen ein.", 1012},
+      {"1234567890", "AB", "Geben Sie bitte nicht mehr als 9 Zeichen ein.", bw::kBeraternameField},
+      {"Berater", "XYZ", "Geben Sie bitte nicht mehr als 2 Zeichen ein.", bw::kDfvKennzeichenField},
       {"Berater", "X ", nullptr, 0},
   };
   for (const auto& c : cases) {
@@ -117,7 +117,7 @@ TEST(DatevSettingsFromTexts, TextFieldsAreTakenUntrimmedUpToTheirLimit) {
       ASSERT_TRUE(failure);
       EXPECT_EQ(failure->message, c.message);
       EXPECT_EQ(failure->icon, MessageIcon::Warning);
-      EXPECT_EQ(failure->controlId, c.control);
+      EXPECT_EQ(failure->field, c.field);
     }
   }
 }
@@ -127,7 +127,7 @@ TEST(DatevSettingsFromTexts, TheFirstWrongFieldStopsTheExchange) {
   settings.datentraegernummer = 5;
   auto failure = DatevSettingsFromTexts({"4711", "Schmidt", "x", "ABC", "0", "42"}, settings);
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->controlId, 1011);
+  EXPECT_EQ(failure->field, bw::kMandantennummerField);
   EXPECT_EQ(failure->message, kParse);
   // The fields before it were taken, the ones after it not.
   EXPECT_EQ(settings.beraternummer, 4711u);

@@ -271,18 +271,18 @@ TEST(PeriodPageKillActive, DatesWithoutThreePartsKeepThePageAndStoreNothing) {
     const char* from;
     const char* to;
     const char* message;
-    int control;
+    int field;
     const char* fromText;  // what the period holds afterwards
     const char* toText;
     bool dateFromSet;
   };
   const Case cases[] = {
-      {"1.2", "15.3.2006", "Ungültiges Jahr von...!", 1010, "1.2", "15.3.2006", false},
-      {"", "15.3.2006", "Ungültiges Jahr von...!", 1010, "", "15.3.2006", false},
-      {" 1.2 ", " x ", "Ungültiges Jahr von...!", 1010, "1.2", " x ", false},
-      {" 1.2.2006 ", "", "Ungültiges Jahr bis...!", 1011, "1.2.2006", "", true},
-      {"1.2.2006", " 15.3 ", "Ungültiges Jahr bis...!", 1011, "1.2.2006", "15.3", true},
-      {"1.2.2006", "...", "Ungültiges Jahr bis...!", 1011, "1.2.2006", "...", true},
+      {"1.2", "15.3.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "1.2", "15.3.2006", false},
+      {"", "15.3.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "", "15.3.2006", false},
+      {" 1.2 ", " x ", "Ungültiges Jahr von...!", bw::kPeriodFromField, "1.2", " x ", false},
+      {" 1.2.2006 ", "", "Ungültiges Jahr bis...!", bw::kPeriodToField, "1.2.2006", "", true},
+      {"1.2.2006", " 15.3 ", "Ungültiges Jahr bis...!", bw::kPeriodToField, "1.2.2006", "15.3", true},
+      {"1.2.2006", "...", "Ungültiges Jahr bis...!", bw::kPeriodToField, "1.2.2006", "...", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("'") + c.from + "' - '" + c.to + "'");
@@ -297,7 +297,7 @@ TEST(PeriodPageKillActive, DatesWithoutThreePartsKeepThePageAndStoreNothing) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, c.message);
     EXPECT_EQ(failure->icon, bw::MessageIcon::None);
-    EXPECT_EQ(failure->controlId, c.control);
+    EXPECT_EQ(failure->field, c.field);
     EXPECT_TRUE(profile.log.empty());
     EXPECT_EQ(page.filterText, "before");
     EXPECT_EQ(period.selection, 1);
@@ -350,7 +350,7 @@ TEST(ExportSheet, RunsBothPagesOnTheGivenPeriodAndProfile) {
   EXPECT_EQ(sheet.SettingsSetActive(), (std::array<std::string, 6>{"1", "Berater", "1", "XY", "1", "1"}));
   auto failure = sheet.SettingsKillActive({"0", "", "1", "", "1", "1"});
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->controlId, 1008);
+  EXPECT_EQ(failure->field, bw::kBeraternummerField);
   ASSERT_FALSE(sheet.SettingsKillActive({"4711", "Meier", "2", "AB", "3", "4"}));
   EXPECT_EQ(sheet.settings.beratername, "Meier");
   EXPECT_TRUE(profile.log.empty());  // the settings page stores nothing itself

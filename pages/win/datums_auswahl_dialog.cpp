@@ -4,12 +4,14 @@
 
 #include "pages/win/number_text_win.h"
 #include "pages/win/page_failure_win.h"
-#include "resource.h"
+#include "res/resource.h"
 
 namespace {
 
 // The radio buttons in the order the page asks them: Monat, Quartal, Jahr, Datum.
 constexpr int kRadios[] = {IDC_RADIO_MONTH, IDC_RADIO_QUARTER, IDC_RADIO_YEAR, IDC_RADIO_DATE};
+// The edits in the order of the page's fields (PeriodField).
+constexpr int kEdits[] = {IDC_YEAR_EDIT, IDC_FROM_EDIT, IDC_TO_EDIT};
 
 }  // namespace
 
@@ -51,6 +53,6 @@ bw::PeriodControls CDatumsAuswahlDialog::ReadControls() const {
 
 bool CDatumsAuswahlDialog::OnKillActive() {
   if (std::optional<bw::PageFailure> failure = sheet_.PeriodKillActive(ReadControls()))
-    return bw::RefusePageLeave(Handle(), *failure);
+    return bw::RefusePageLeave(Handle(), *failure, kEdits);
   return fw::PropertyPage::OnKillActive();
 }

@@ -16,9 +16,9 @@ UINT MessageIconStyle(MessageIcon icon) {
   return 0;
 }
 
-bool RefusePageLeave(HWND page, const PageFailure& failure) {
+bool RefusePageLeave(HWND page, const PageFailure& failure, int controlId) {
   fw::StandardMessageBox(failure.message, MB_OK | MessageIconStyle(failure.icon));
-  HWND control = failure.controlId != 0 ? GetDlgItem(page, failure.controlId) : nullptr;
+  HWND control = controlId != 0 ? GetDlgItem(page, controlId) : nullptr;
   if (control != nullptr) {
     SetFocus(control);
     SendMessageA(control, EM_SETSEL, 0, -1);

@@ -118,4 +118,42 @@ TEST(NumberParse, IgnoresTheCLocalesDecimalPoint) {
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
+// One rule for every unsigned number the program reads from a text field: the settings page's.
+TEST(NumberParse, ReadUnsigned) {
+  struct Case {
+    const char* text;
+    bool valid;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {"42", true, 42},
+      {"  42\t ", true, 42},
+      {"+42", true, 42},
+      {"0", true, 0},
+      {"007", true, 7},
+      {"4294967295", true, 4294967295u},
+      // Beyond 32 bits: a number all the same, so that the range check names the range.
+      {"4294967296", true, 4294967295u},
+      {"99999999999999999999", true, 4294967295u},
+      // A zero counts only when the text starts with it.
+      {"+0", false, 0},
+      {"+00", false, 0},
+      {"-5", false, 0},
+      {"-0", false, 0},
+      {"", false, 0},
+      {"  ", false, 0},
+      {"12a", false, 0},
+      {"1 2", false, 0},
+      {"+", false, 0},
+      {"a1", false, 0},
+      {"1\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+    uint32_t value = 12345;
+    EXPECT_EQ(ReadUnsigned(c.text, value), c.valid);
+    EXPECT_EQ(value, c.valid ? c.value : 12345u);
+  }
+}
+
 }  // namespace

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/win/belegfluss_dlg.h"
-#include "framework/scripted_modals.h"
+#include "testing/win/scripted_modals.h"
 #include "framework/win_profile.h"
-#include "resource.h"
+#include "res/resource.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -37,9 +37,10 @@ protected:
     return result;
   }
 
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   fw::WinProfile profile{kProfileFile};
-  CBelegflussDlg dialog{profile};
+  bw::ProcessState state;
+  CBelegflussDlg dialog{profile, state};
   std::vector<std::pair<HWND, std::string>> opened;
   std::vector<int> exitCodes;
 };
@@ -77,8 +78,8 @@ TEST_F(MainDialogTest, ListsComeBackFromTheProfileAndUnknownIndexesSelectNothing
     SCOPED_TRACE(c.name);
     WritePrivateProfileStringA("MAIN", "IN", c.in, kProfileFile);
     WritePrivateProfileStringA("MAIN", "OUT", c.out, kProfileFile);
-    fw::ScriptedModals modals;
-    CBelegflussDlg dialog(profile);
+    bw::testing::ScriptedModals modals;
+    CBelegflussDlg dialog(profile, state);
     dialog.endProcess = [](int) {};
     int input = -2, output = -2;
     std::vector<std::string> inputItems, outputItems;

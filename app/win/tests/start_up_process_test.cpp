@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "res/resource.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -143,7 +144,7 @@ TEST(StartUp, WithoutTheLibraryTheDatabaseIsReportedAndTheDialogStillShows) {
   HWND dialog = WaitForWindow(folder.Id(), [](HWND w) { return !IsMessageBox(w) && Text(w) == "BUCHWANDLER"; });
   ASSERT_NE(dialog, nullptr);
   // The template's layout: the panel still shows and the dialog kept its width.
-  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 1016)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, IDC_SIDE_PANEL)));
   EXPECT_EQ(WindowWidth(dialog), TemplateWidth());
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   EXPECT_EQ(folder.ExitCode(), 0);
@@ -177,9 +178,9 @@ TEST(StartUp, WithEverythingInPlaceTheDialogShowsAndBeendenEndsTheProgram) {
   HWND dialog = WaitForWindow(folder.Id(), [](HWND w) { return Text(w) == "BUCHWANDLER"; });
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(IsMessageBox(dialog));
-  EXPECT_EQ(SendDlgItemMessageA(dialog, 1006, CB_GETCURSEL, 0, 0), 1);
-  EXPECT_EQ(SendDlgItemMessageA(dialog, 1007, CB_GETCURSEL, 0, 0), 1);
-  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1016)));
+  EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_INPUT_LIST, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_OUTPUT_LIST, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_SIDE_PANEL)));
   EXPECT_EQ(WindowWidth(dialog), TemplateWidth() + 83);
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
   EXPECT_EQ(folder.ExitCode(), 0);

@@ -6,12 +6,13 @@
 #include <ostream>
 #include <string>
 
-#include "app/win/win_user_interface.h"
 #include "framework/message_box.h"
-#include "framework/scripted_modals.h"
 #include "pages/export_sheet.h"
-#include "pages/win/tests/sheet_driver.h"
+#include "pages/win/export_sheet_window.h"
+#include "res/resource.h"
 #include "testing/memory_profile.h"
+#include "testing/win/scripted_modals.h"
+#include "testing/win/sheet_driver.h"
 
 namespace {
 
@@ -19,10 +20,11 @@ using bwtest::DialogScript;
 using bwtest::SheetDriver;
 using ::testing::IsEmpty;
 
-constexpr int kBeraternummer = 1008, kBeratername = 1010, kMandantennummer = 1011, kDfv = 1012,
-              kDatentraeger = 1013, kAbrechnung = 1014;
-constexpr int kYear = 1008, kFrom = 1010, kTo = 1011, kMonthList = 1005, kQuarterList = 1006,
-              kMonat = 1020, kQuartal = 1021, kJahr = 1022, kDatum = 1023;
+constexpr int kBeraternummer = IDC_BERATERNUMMER, kBeratername = IDC_BERATERNAME, kMandantennummer = IDC_MANDANTENNUMMER,
+              kDfv = IDC_DFV_KENNZEICHEN, kDatentraeger = IDC_DATENTRAEGERNUMMER, kAbrechnung = IDC_ABRECHNUNGSNUMMER;
+constexpr int kYear = IDC_YEAR_EDIT, kFrom = IDC_FROM_EDIT, kTo = IDC_TO_EDIT, kMonthList = IDC_MONTH_LIST,
+              kQuarterList = IDC_QUARTER_LIST, kMonat = IDC_RADIO_MONTH, kQuartal = IDC_RADIO_QUARTER,
+              kJahr = IDC_RADIO_YEAR, kDatum = IDC_RADIO_DATE;
 
 const std::string kParse = "Geben Sie bitte eine positive ganze Zahl ein.";
 
@@ -44,7 +46,7 @@ protected:
     modals.ExpectDialog(bwtest::kSheetCaption, [](HWND) {});
     for (const auto& [text, style] : messages) modals.ExpectMessage(text, IDOK, fw::ApplicationName(), style);
     DialogScript script([&] { bwtest::DriveSheet(modals, drive); });
-    const bool confirmed = ui.RunExportSheet(sheet);
+    const bool confirmed = bw::ShowExportSheet(nullptr, sheet);
     EXPECT_TRUE(script.Finished()) << script.failure();
     EXPECT_THAT(modals.Finish(), IsEmpty());
     return confirmed;
@@ -53,8 +55,7 @@ protected:
   bw::testing::MemoryProfile profile;
   bw::EvaluationPeriod period;
   bw::ExportSheet sheet{profile, period, '.', 2006};
-  bw::WinUserInterface ui{nullptr, profile};
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   std::vector<std::pair<std::string, UINT>> messages;  // expected boxes: text, type
 };
 

@@ -10,10 +10,8 @@
 
 #include "core/ini_profile.h"
 #include "framework/message_box.h"
-#include "framework/property_sheet.h"
 #include "pages/export_sheet.h"
-#include "pages/win/datev_properties.h"
-#include "pages/win/datums_auswahl_dialog.h"
+#include "pages/win/export_sheet_window.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
@@ -33,10 +31,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   sheet.settings.abrechnungsnummer = 12;
   sheet.periodPage.selectionId = 7000;
 
-  CDatevProperties settingsPage(sheet);
-  CDatumsAuswahlDialog periodPage(sheet);
-  fw::PropertySheetDialog dialog(sheet.caption, nullptr, std::atoi(commandLine) == 1 ? 1 : 0);
-  dialog.AddPage(settingsPage);
-  dialog.AddPage(periodPage);
-  return dialog.DoModal() == IDOK ? 0 : 1;
+  return bw::ShowExportSheet(nullptr, sheet, std::atoi(commandLine) == 1 ? 1 : 0) ? 0 : 1;
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "pages/win/tests/dialog_driver.h"
+#include "testing/win/dialog_driver.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "link_test_host.h"
+#include "testing/win/link_test_host.h"
 
 #include <algorithm>
 

@@ -1,12 +1,17 @@
-#include "framework/scripted_modals.h"
+#include "testing/win/scripted_modals.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
-namespace fw {
+namespace bw::testing {
 
-ScriptedModals::ScriptedModals() : previous_(CurrentModalScript()) { SetModalScript(this); }
+ScriptedModals::ScriptedModals() : previous_(fw::CurrentModalScript()) { fw::SetModalScript(this); }
 
-ScriptedModals::~ScriptedModals() { SetModalScript(previous_); }
+ScriptedModals::~ScriptedModals() {
+  fw::SetModalScript(previous_);
+  for (const std::string& failure : Finish()) ADD_FAILURE() << failure;
+}
 
 ScriptedModals& ScriptedModals::ExpectMessage(const std::string& text, INT_PTR answer, const std::string& caption,
                                               UINT style) {
@@ -43,15 +48,15 @@ std::vector<std::string> ScriptedModals::Finish() {
   return failures;
 }
 
-std::string ScriptedModals::Describe(const ModalRequest& request) {
-  std::string description = std::string(ModalKindName(request.kind)) + ": ";
-  if (request.kind == ModalKind::MessageBox) return description + request.text + " [" + request.caption + "]";
+std::string ScriptedModals::Describe(const fw::ModalRequest& request) {
+  std::string description = std::string(fw::ModalKindName(request.kind)) + ": ";
+  if (request.kind == fw::ModalKind::MessageBox) return description + request.text + " [" + request.caption + "]";
   if (request.caption.empty() && request.templateId != 0) return description + "#" + std::to_string(request.templateId);
   return description + request.caption;
 }
 
-bool ScriptedModals::Matches(const Expectation& expectation, const ModalRequest& request) const {
-  if (expectation.message != (request.kind == ModalKind::MessageBox)) return false;
+bool ScriptedModals::Matches(const Expectation& expectation, const fw::ModalRequest& request) const {
+  if (expectation.message != (request.kind == fw::ModalKind::MessageBox)) return false;
   if (expectation.message) {
     return expectation.textOrCaption == request.text &&
            (expectation.caption.empty() || expectation.caption == request.caption) &&
@@ -60,7 +65,7 @@ bool ScriptedModals::Matches(const Expectation& expectation, const ModalRequest&
   return expectation.textOrCaption == request.caption;
 }
 
-std::optional<INT_PTR> ScriptedModals::Intercept(const ModalRequest& request) {
+std::optional<INT_PTR> ScriptedModals::Intercept(const fw::ModalRequest& request) {
   std::lock_guard lock(mutex_);
   seen_.push_back(Describe(request));
   if (expected_.empty() || !Matches(expected_.front(), request)) {
@@ -74,7 +79,7 @@ std::optional<INT_PTR> ScriptedModals::Intercept(const ModalRequest& request) {
   return std::nullopt;
 }
 
-void ScriptedModals::Shown(const ModalRequest& request, HWND window) {
+void ScriptedModals::Shown(const fw::ModalRequest& request, HWND window) {
   Driver driver;
   {
     std::lock_guard lock(mutex_);
@@ -86,4 +91,4 @@ void ScriptedModals::Shown(const ModalRequest& request, HWND window) {
   if (driver) driver(window);
 }
 
-}  // namespace fw
+}  // namespace bw::testing

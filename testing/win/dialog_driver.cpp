@@ -1,4 +1,4 @@
-#include "pages/win/tests/dialog_driver.h"
+#include "testing/win/dialog_driver.h"
 
 #include <commctrl.h>
 

@@ -11,8 +11,8 @@
 #include "app/win/folder_picker.h"
 #include "app/win/open_file_dialog.h"
 #include "framework/message_box.h"
-#include "framework/scripted_modals.h"
-#include "pages/win/tests/dialog_driver.h"
+#include "testing/win/scripted_modals.h"
+#include "testing/win/dialog_driver.h"
 #include "testing/memory_profile.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST_P(ShowMessageTest, ShowsAnOkBoxWithTheIconAndTheApplicationsNameUnlessACapt
   const MessageCase& c = GetParam();
   bw::testing::MemoryProfile profile;
   bw::WinUserInterface ui(nullptr, profile);
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   const std::string caption = c.expectedCaption.empty() ? fw::ApplicationName() : c.expectedCaption;
   modals.ExpectMessage("Ungültiges Dateiformat.", IDOK, caption, c.expectedStyle);
   ui.ShowMessage("Ungültiges Dateiformat.", c.icon, c.caption);
@@ -70,7 +70,7 @@ TEST(ShowMessageOnScreen, TheBoxCarriesTheTextAndTheApplicationsName) {
 TEST(PickersThroughTheSeam, AnsweredPickersConfirmOrCancelWithoutShowing) {
   for (INT_PTR answer : {IDOK, IDCANCEL}) {
     SCOPED_TRACE(answer);
-    fw::ScriptedModals modals;
+    bw::testing::ScriptedModals modals;
     modals.ExpectDialogAnswer("Bitte wählen Sie das Zielverzeichnis aus...", answer);
     modals.ExpectDialogAnswer("DATEV-KNE (EV01)", answer);
     char folder[MAX_PATH] = "C:\\Export";
@@ -84,7 +84,7 @@ TEST(PickersThroughTheSeam, AnsweredPickersConfirmOrCancelWithoutShowing) {
 }
 
 TEST(PickersThroughTheSeam, TheBrowserIsNamedByItsTitleOrTheDefaultOne) {
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   modals.ExpectDialogAnswer("Wählen Sie ein Verzeichnis aus:", IDCANCEL);
   char folder[MAX_PATH] = "";
   EXPECT_FALSE(BrowseForFolder(nullptr, folder, nullptr));
@@ -94,7 +94,7 @@ TEST(PickersThroughTheSeam, TheBrowserIsNamedByItsTitleOrTheDefaultOne) {
 TEST(ChooseFolderTest, ARememberedFolderLongerThanAPathIsCutNotOverrun) {
   bw::testing::MemoryProfile profile;
   bw::WinUserInterface ui(nullptr, profile);
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   modals.ExpectDialogAnswer("Titel", IDOK);
   std::string folder = "C:\\" + std::string(400, 'x');
   EXPECT_TRUE(ui.ChooseFolder(folder, "Titel"));

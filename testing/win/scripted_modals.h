@@ -2,7 +2,7 @@
 // A script of the modal windows a test expects, in order. Install it for the duration of a
 // test (it installs itself on construction and removes itself on destruction):
 //
-//   fw::ScriptedModals modals;
+//   bw::testing::ScriptedModals modals;
 //   modals.ExpectMessage("Fehler beim Import.", IDOK);        // answered, never shown
 //   modals.ExpectDialog("Info über Tabulon", [](HWND dlg) {   // shown; driven from inside
 //     PostMessageA(dlg, WM_COMMAND, IDOK, 0);                 // its modal loop
@@ -12,7 +12,9 @@
 //
 // Failures are collected as texts: "dialog shown unexpectedly: ..." for a window that came in
 // the wrong order or was not scripted at all (it is answered with IDCANCEL and not shown, so a
-// test never hangs), "expected dialog not shown: ..." for expectations left at Finish.
+// test never hangs), "expected dialog not shown: ..." for expectations left at Finish. Failures
+// that Finish never handed out fail the current test when the script goes, as ScriptedUser
+// does, so a forgotten Finish cannot let a test pass.
 #include <windows.h>
 
 #include <functional>
@@ -23,9 +25,9 @@
 
 #include "framework/modal_seam.h"
 
-namespace fw {
+namespace bw::testing {
 
-class ScriptedModals : public ModalScript {
+class ScriptedModals : public fw::ModalScript {
 public:
   using Driver = std::function<void(HWND window)>;
 
@@ -44,11 +46,11 @@ public:
 
   // Every request seen so far, "kind: caption / text", in order.
   std::vector<std::string> Seen() const;
-  // The failures, including expectations that never came; clears them.
+  // The failures, including expectations that never came; clears them and the expectations.
   std::vector<std::string> Finish();
 
-  std::optional<INT_PTR> Intercept(const ModalRequest& request) override;
-  void Shown(const ModalRequest& request, HWND window) override;
+  std::optional<INT_PTR> Intercept(const fw::ModalRequest& request) override;
+  void Shown(const fw::ModalRequest& request, HWND window) override;
 
 private:
   struct Expectation {
@@ -59,15 +61,15 @@ private:
     std::optional<INT_PTR> answer;
     Driver driver;
   };
-  static std::string Describe(const ModalRequest& request);
-  bool Matches(const Expectation& expectation, const ModalRequest& request) const;
+  static std::string Describe(const fw::ModalRequest& request);
+  bool Matches(const Expectation& expectation, const fw::ModalRequest& request) const;
 
   mutable std::mutex mutex_;
   std::vector<Expectation> expected_;
   std::vector<std::string> seen_;
   std::vector<std::string> failures_;
-  std::vector<std::pair<const ModalRequest*, Driver>> drivers_;
-  ModalScript* previous_;
+  std::vector<std::pair<const fw::ModalRequest*, Driver>> drivers_;
+  fw::ModalScript* previous_;
 };
 
-}  // namespace fw
+}  // namespace bw::testing

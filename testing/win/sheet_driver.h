@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "framework/scripted_modals.h"
-#include "pages/win/tests/dialog_driver.h"
+#include "testing/win/scripted_modals.h"
+#include "testing/win/dialog_driver.h"
 
 namespace bwtest {
 
@@ -17,7 +17,7 @@ inline constexpr int kPeriodPage = 1;
 
 class SheetDriver {
 public:
-  SheetDriver(HWND sheet, fw::ScriptedModals& modals) : sheet_(sheet), modals_(modals) {}
+  SheetDriver(HWND sheet, bw::testing::ScriptedModals& modals) : sheet_(sheet), modals_(modals) {}
   HWND Sheet() const { return sheet_; }
   // The visible page's window; null when the sheet has none.
   HWND Page() const;
@@ -36,10 +36,10 @@ public:
 
 private:
   HWND sheet_;
-  fw::ScriptedModals& modals_;
+  bw::testing::ScriptedModals& modals_;
 };
 
 // Waits for the sheet, then runs drive with it.
-void DriveSheet(fw::ScriptedModals& modals, const std::function<void(SheetDriver&)>& drive);
+void DriveSheet(bw::testing::ScriptedModals& modals, const std::function<void(SheetDriver&)>& drive);
 
 }  // namespace bwtest

@@ -16,7 +16,8 @@
 #include "kne/datev_export_run.h"
 #include "kne/kne_format.h"
 #include "pages/evaluation_period.h"
-#include "pages/win/tests/sheet_driver.h"
+#include "res/resource.h"
+#include "testing/win/sheet_driver.h"
 #include "testing/memory_profile.h"
 #include "testing/real_kartei.h"
 
@@ -73,7 +74,7 @@ HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet,
 // Types an advisor number on the settings page and closes the sheet with button.
 void CloseSheetWithAdvisor(const std::string& advisor, int button) {
   HWND sheet = WaitForSheet();
-  bwtest::SetItemText(CurrentPage(sheet), 1008, advisor);
+  bwtest::SetItemText(CurrentPage(sheet), IDC_BERATERNUMMER, advisor);
   bwtest::Press(sheet, button);
   bwtest::WaitUntilClosed(sheet);
 }
@@ -133,12 +134,6 @@ kne::KneBooking Swapped(kne::KneBooking booking) {
 
 class ConversionDialogsTest : public bw::testing::RealKarteiTest {
 protected:
-  void SetUp() override {
-    bw::testing::RealKarteiTest::SetUp();
-    bw::evaluationPeriod = bw::EvaluationPeriod{};
-    bw::exportFolder.clear();
-  }
-
   // Section "DATEV" as the fixture's header carries it, so the sheet can simply be confirmed.
   void StoreFixtureSettings() {
     profile.Set("DATEV", "BERATERNUMMER", "12345");
@@ -158,7 +153,7 @@ protected:
 
   bw::testing::MemoryProfile profile;
   bw::WinUserInterface ui{nullptr, profile};
-  bw::ConversionContext context{ui, profile, '.', 2006};
+  bw::ConversionContext context{ui, profile, state, '.', 2006};
 };
 
 TEST_F(ConversionDialogsTest, ADatevToDatevConversionThroughTheRealDialogsWritesTheSameFiles) {
@@ -182,12 +177,14 @@ TEST_F(ConversionDialogsTest, ADatevToDatevConversionThroughTheRealDialogsWrites
     HWND sheet = WaitForSheet();
     HWND page = CurrentPage(sheet);
     int i = 0;
-    for (int id : {1008, 1010, 1011, 1012, 1013, 1014}) sheetSettings[i++] = bwtest::ItemText(page, id);
+    for (int id : {IDC_BERATERNUMMER, IDC_BERATERNAME, IDC_MANDANTENNUMMER, IDC_DFV_KENNZEICHEN,
+                   IDC_DATENTRAEGERNUMMER, IDC_ABRECHNUNGSNUMMER})
+      sheetSettings[i++] = bwtest::ItemText(page, id);
     bwtest::Press(sheet, IDOK);
     bwtest::WaitUntilClosed(sheet);
     ChooseInBrowser(target.path());
   });
-  const bw::RunOutcome outcome = bw::RunConversion(context, 0, 1);
+  const bw::RunOutcome outcome = bw::RunConversion(context, 0, 1).outcome;
   ASSERT_TRUE(script.Finished()) << script.failure();
   EXPECT_EQ(outcome, bw::RunOutcome::Written);
   EXPECT_THAT(sheetSettings, ::testing::ElementsAre("12345", "Berater", "678", "XY", "3", "5"));

@@ -11,8 +11,8 @@
 #include "core/ini_profile.h"
 #include "app/win/belegfluss_dlg.h"
 #include "controls/hyperlink_ctrl.h"
-#include "link_test_host.h"
-#include "framework/scripted_modals.h"
+#include "testing/win/link_test_host.h"
+#include "testing/win/scripted_modals.h"
 #include "res/resource.h"
 #include "testing/temp_dir.h"
 
@@ -82,10 +82,11 @@ protected:
   // Runs the main dialog; inspect sees it initialised, from inside its modal loop.
   void Run(const std::function<void(HWND dialog)>& inspect) {
     bw::IniFileProfile profile(folder_.File("BUCHWANDLER.INI"));
-    CBelegflussDlg dialog(profile);
+    bw::ProcessState state;
+    CBelegflussDlg dialog(profile, state);
     dialog.endProcess = [](int) {};
     dialog.openWithShell = [](HWND, const std::string&) {};
-    fw::ScriptedModals modals;
+    bw::testing::ScriptedModals modals;
     modals.ExpectDialog("BUCHWANDLER", [&](HWND window) {
       inspect(window);
       PostMessageA(window, WM_COMMAND, IDCANCEL, 0);

@@ -1,4 +1,6 @@
-#include "pages/win/tests/sheet_driver.h"
+#include "testing/win/sheet_driver.h"
+
+#include "res/resource.h"
 
 namespace bwtest {
 
@@ -9,8 +11,8 @@ HWND SheetDriver::Page() const {
 int SheetDriver::PageIndex() const {
   HWND page = Page();
   if (page == nullptr) return -1;
-  if (GetDlgItem(page, 1014) != nullptr) return kSettingsPage;  // Abrechnungsnummer
-  if (GetDlgItem(page, 1023) != nullptr) return kPeriodPage;    // Datum
+  if (GetDlgItem(page, IDC_ABRECHNUNGSNUMMER) != nullptr) return kSettingsPage;
+  if (GetDlgItem(page, IDC_RADIO_DATE) != nullptr) return kPeriodPage;
   return -1;
 }
 
@@ -35,7 +37,7 @@ bool SheetDriver::WaitForFocus(int id) const {
   });
 }
 
-void DriveSheet(fw::ScriptedModals& modals, const std::function<void(SheetDriver&)>& drive) {
+void DriveSheet(bw::testing::ScriptedModals& modals, const std::function<void(SheetDriver&)>& drive) {
   HWND sheet = Require(WaitForDialogCaption(kSheetCaption), "the sheet was not shown");
   SheetDriver driver(sheet, modals);
   driver.WaitForPage(kSettingsPage);

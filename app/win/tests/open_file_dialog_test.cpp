@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pages/win/tests/dialog_driver.h"
+#include "testing/win/dialog_driver.h"
 
 namespace {
 

@@ -1,0 +1,20 @@
+#include "pages/win/export_sheet_window.h"
+
+#include "framework/property_sheet.h"
+#include "pages/win/datev_properties.h"
+#include "pages/win/datums_auswahl_dialog.h"
+#include "pages/win/validation_texts_win.h"
+
+namespace bw {
+
+bool ShowExportSheet(HWND owner, ExportSheet& sheet, int startPage) {
+  sheet.messages = LoadValidationTexts();
+  CDatevProperties settingsPage(sheet);
+  CDatumsAuswahlDialog periodPage(sheet);
+  fw::PropertySheetDialog dialog(sheet.caption, owner, startPage);
+  dialog.AddPage(settingsPage);
+  dialog.AddPage(periodPage);
+  return dialog.DoModal() == IDOK;
+}
+
+}  // namespace bw
