@@ -2,6 +2,7 @@
 // output side that reads it.
 #include "app/conversion.h"
 #include "core/messages.h"
+#include "core/unexpected_error.h"
 #include "db/booking_schema.h"
 #include "kne/datev_export_run.h"
 #include "kne/datev_import_run.h"
@@ -24,9 +25,7 @@ bool ImportThroughLibrary(ProcessState& state, UserInterface& ui) {
   return result != 0;
 }
 
-}  // namespace
-
-ConversionResult RunConversion(ConversionContext& context, int inputIndex, int outputIndex) {
+ConversionResult Convert(ConversionContext& context, int inputIndex, int outputIndex) {
   ProcessState& state = context.state;
   const DatabaseLibrary& library = state.databaseLibrary;
   // Stored first, so the choice is kept even when the conversion fails or is cancelled.
@@ -58,6 +57,17 @@ ConversionResult RunConversion(ConversionContext& context, int inputIndex, int o
   // The library reports its own export; a refusal or a cancelled dialog writes nothing.
   if (library.Export(state.workingDatabase, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0)) return {RunOutcome::Written};
   return {RunOutcome::Failed, LibraryRefusal::Export};
+}
+
+}  // namespace
+
+ConversionResult RunConversion(ConversionContext& context, int inputIndex, int outputIndex) {
+  try {
+    return Convert(context, inputIndex, outputIndex);
+  } catch (...) {
+    ShowStandardMessage(context.ui, UnexpectedErrorText());
+    return {RunOutcome::Failed};
+  }
 }
 
 }  // namespace bw

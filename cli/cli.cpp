@@ -12,6 +12,7 @@
 #include "util/number_parse.h"
 #include "core/ini_profile.h"
 #include "core/platform.h"
+#include "core/unexpected_error.h"
 #include "core/user_interface.h"
 #include "db/booking_schema.h"
 #include "db/database_library.h"
@@ -395,8 +396,9 @@ std::string DefaultProfilePath() {
   return platform::UserSettingsFolder() + separator + "buchwandler" + separator + "BUCHWANDLER.INI";
 }
 
-int Run(ProcessState& state, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Printer printer(err);
+namespace {
+
+int RunCommand(ProcessState& state, const std::vector<std::string>& args, std::ostream& out, Printer& printer) {
   Options options;
   try {
     options = Parse(args);
@@ -474,6 +476,19 @@ int Run(ProcessState& state, const std::vector<std::string>& args, std::ostream&
     }
   }
   return kExitStopped;
+}
+
+}  // namespace
+
+int Run(ProcessState& state, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Printer printer(err);
+  try {
+    return RunCommand(state, args, out, printer);
+  } catch (...) {
+    // Whatever failed, the runs wrote their files whole or not at all.
+    printer.System(UnexpectedErrorText());
+    return kExitStopped;
+  }
 }
 
 }  // namespace bw::cli

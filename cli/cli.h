@@ -13,7 +13,7 @@ namespace bw::cli {
 
 enum ExitStatus : int {
   kExitWritten = 0,      // the output side wrote its file or files
-  kExitStopped = 1,      // a run stopped with a message and wrote nothing
+  kExitStopped = 1,      // a run stopped with a message (or failed unexpectedly) and wrote nothing
   kExitWrongCommand = 2  // the command line itself is wrong
 };
 

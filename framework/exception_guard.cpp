@@ -1,25 +1,38 @@
 #include "framework/exception_guard.h"
 
-#include <exception>
+#include <windows.h>
+
 #include <string>
 
+#include "core/unexpected_error.h"
 #include "framework/message_box.h"
 
 namespace fw {
 
-void ReportCurrentException() noexcept {
+namespace {
+
+// The failure whose box is pending or up; empty when there is none.
+thread_local std::string reported;
+thread_local bool reporting = false;
+
+void CALLBACK ShowReportedFailure(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
   try {
-    std::string text = "Unerwarteter Fehler.";
-    try {
-      throw;
-    } catch (const std::exception& e) {
-      if (e.what() != nullptr && *e.what() != '\0') text = e.what();
-    } catch (...) {
-    }
-    StandardMessageBox(text, MB_OK | MB_ICONERROR);
+    StandardMessageBox(reported, MB_OK | MB_ICONERROR);
   } catch (...) {
     // Nothing more can be said without risking a second failure.
   }
+  reported.clear();
+  reporting = false;
+}
+
+}  // namespace
+
+void ReportCurrentException() noexcept {
+  if (reporting) return;
+  reported = bw::UnexpectedErrorText();
+  // A thread timer reaches whichever message loop runs next, a modal one included.
+  reporting = SetTimer(nullptr, 0, 0, &ShowReportedFailure) != 0;
 }
 
 }  // namespace fw

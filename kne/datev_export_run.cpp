@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/platform.h"
+#include "core/unexpected_error.h"
 #include "db/booking_schema.h"
 #include "db/database_library.h"
 #include "kne/kne_format.h"
@@ -258,6 +259,8 @@ RunOutcome RunDatevExport(ConversionContext& context) {
     ShowStandardMessage(context.ui, error.what());
   } catch (const std::bad_alloc&) {
     ShowStandardMessage(context.ui, "Für den Export steht nicht genügend Arbeitsspeicher zur Verfügung.");
+  } catch (...) {
+    ShowStandardMessage(context.ui, UnexpectedErrorText());
   }
   return RunOutcome::Failed;
 }

@@ -6,6 +6,7 @@
 
 #include "core/files.h"
 #include "core/paths.h"
+#include "core/unexpected_error.h"
 #include "kne/booking_decoder.h"
 #include "util/calendar.h"
 #include "util/number_parse.h"
@@ -92,7 +93,9 @@ std::string ControlFileFolder(const std::string& controlFilePath) {
   return folder;
 }
 
-ImportOutcome RunDatevImport(ConversionContext& context) {
+namespace {
+
+ImportOutcome ImportDatevFiles(ConversionContext& context) {
   UserInterface& ui = context.ui;
   ProcessState& state = context.state;
   state.storedImportPath = context.profile.GetString("MAIN", "IN_DATEV_PATH", "EV01");
@@ -110,6 +113,17 @@ ImportOutcome RunDatevImport(ConversionContext& context) {
     return ReadChosenFiles(state, ui, path) == Step::Done ? ImportOutcome::Read : ImportOutcome::Failed;
   } catch (...) {
     ShowStandardMessage(ui, kFileNotRead);
+    return ImportOutcome::Failed;
+  }
+}
+
+}  // namespace
+
+ImportOutcome RunDatevImport(ConversionContext& context) {
+  try {
+    return ImportDatevFiles(context);
+  } catch (...) {
+    ShowStandardMessage(context.ui, UnexpectedErrorText());
     return ImportOutcome::Failed;
   }
 }

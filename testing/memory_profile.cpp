@@ -1,5 +1,7 @@
 #include "testing/memory_profile.h"
 
+#include <stdexcept>
+
 #include "util/number_parse.h"
 
 namespace bw::testing {
@@ -20,6 +22,7 @@ void MemoryProfile::WriteInt(const std::string& section, const std::string& key,
 }
 
 void MemoryProfile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  if (writeFailure) throw std::runtime_error(*writeFailure);
   writes.push_back(section + "/" + key + "=" + value);
   values_[{section, key}] = value;
 }

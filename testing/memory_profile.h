@@ -1,6 +1,7 @@
 #pragma once
 // A settings file in memory, with a log of every write in order.
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@ public:
 
   // "SECTION/KEY=value" for every write, in order.
   std::vector<std::string> writes;
+  // When set, every write throws it as a std::runtime_error, as nothing the program expects.
+  std::optional<std::string> writeFailure;
 
 private:
   std::map<std::pair<std::string, std::string>, std::string> values_;

@@ -181,5 +181,15 @@ TEST_F(DispatchTest, BoundLibraryWithoutDatabaseStopsEveryConversion) {
   }
 }
 
+TEST_F(DispatchTest, AnythingUnexpectedEndsTheConversionWithItsReason) {
+  FakeKartei fake(state);
+  profile.writeFailure = "settings file gone";
+  user.ExpectMessage("Unerwarteter Fehler: settings file gone");
+  const ConversionResult result = RunWhole(1, 0);
+  EXPECT_EQ(result.outcome, RunOutcome::Failed);
+  EXPECT_EQ(result.libraryRefusal, LibraryRefusal::None);
+  EXPECT_TRUE(fake.calls.empty());
+}
+
 }  // namespace
 }  // namespace bw

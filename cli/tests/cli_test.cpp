@@ -416,6 +416,19 @@ TEST_F(CommandLineTest, FileNamesInMessagesArePrintedAsTyped) {
       << read.err;
 }
 
+// Output that cannot be written (a closed pipe, a full disk) fails as nothing the program
+// expects: the command says so in German and ends with 1.
+TEST_F(CommandLineTest, AnythingUnexpectedEndsTheCommandWithItsReason) {
+  struct Refusing : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  } refusing;
+  std::ostream out(&refusing);
+  out.exceptions(std::ios::badbit);
+  std::ostringstream err;
+  EXPECT_EQ(bw::cli::Run(state, {"--help"}, out, err), kExitStopped);
+  EXPECT_EQ(err.str().rfind(Terminal("Unerwarteter Fehler: "), 0), 0u) << err.str();
+}
+
 TEST_F(CommandLineTest, EmptyDatevInputStillWritesAnEmptyTable) {
   dir.Write("kne/ED00001", HeaderOnly(dir.Read("kne/ED00001")));
   const Result result = Run({"datev:" + Path("kne"), "db:" + Path("leer.csv")});

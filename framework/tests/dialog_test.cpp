@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ public:
   RecordingDialog() : fw::Dialog(IDD_ABOUTBOX) {}
   std::vector<std::string> events;
   HWND handleDuringInit = nullptr;
-  bool throwOnCommand = false;
+  int throwsLeft = 0;
 
 protected:
   bool OnInitDialog() override {
@@ -33,8 +34,8 @@ protected:
   }
   bool OnCommand(int id, int code, HWND control) override {
     events.push_back("command " + std::to_string(id));
-    if (throwOnCommand && id == IDOK) {
-      throwOnCommand = false;
+    if (throwsLeft > 0 && id == IDOK) {
+      --throwsLeft;
       throw std::runtime_error("Schaden im Handler");
     }
     return fw::Dialog::OnCommand(id, code, control);
@@ -65,18 +66,36 @@ TEST(Dialog, DispatchesInitCommandsAndOtherMessagesToItsObject) {
   EXPECT_EQ(dialog.Handle(), nullptr);  // the window is gone with the modal loop
 }
 
-TEST(Dialog, AnExceptionInAHandlerIsShownAndTheDialogGoesOn) {
+// Dispatches the thread's messages until done() or five seconds have passed.
+void PumpUntil(const std::function<bool()>& done) {
+  const DWORD start = GetTickCount();
+  MSG msg;
+  while (!done() && GetTickCount() - start < 5000) {
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    } else {
+      Sleep(1);
+    }
+  }
+}
+
+TEST(Dialog, AFailingHandlerShowsOneBoxAfterItReturnedAndTheDialogGoesOn) {
   bw::testing::ScriptedModals modals;
   RecordingDialog dialog;
-  dialog.throwOnCommand = true;
-  modals.ExpectDialog("Info über Tabulon", [](HWND window) {
-    PostMessageA(window, WM_COMMAND, IDOK, 0);  // throws
+  dialog.throwsLeft = 3;
+  modals.ExpectDialog("Info über Tabulon", [&](HWND window) {
+    for (int i = 0; i < 3; ++i) PostMessageA(window, WM_COMMAND, IDOK, 0);  // each throws
+    // The box comes from the message loop once the handlers have returned; the three failures
+    // in a row make one box.
+    PumpUntil([&] { return modals.Seen().size() == 2 && dialog.throwsLeft == 0; });
     PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
   });
-  modals.ExpectMessage("Schaden im Handler", IDOK, fw::ApplicationName(), MB_OK | MB_ICONERROR);
+  modals.ExpectMessage("Unerwarteter Fehler: Schaden im Handler", IDOK, fw::ApplicationName(),
+                       MB_OK | MB_ICONERROR);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_THAT(modals.Finish(), IsEmpty());
-  EXPECT_THAT(dialog.events, ElementsAre("init", "command 1", "command 2"));
+  EXPECT_THAT(dialog.events, ElementsAre("init", "command 1", "command 1", "command 1", "command 2"));
 }
 
 TEST(Dialog, TemplateCaptionsAreReadAsWindows1252) {

@@ -699,6 +699,14 @@ TEST_F(ExportRunTest, OverwritesAnEarlierExportCompletely) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"ED00001", "EV01"}));
 }
 
+TEST_F(ExportRunTest, AnythingUnexpectedEndsTheRunWithItsReasonAndWritesNothing) {
+  Add({});
+  profile.writeFailure = "settings file gone";
+  user.ExpectExportSheet().ExpectMessage("Unerwarteter Fehler: settings file gone");
+  EXPECT_EQ(Run(), RunOutcome::Failed);
+  EXPECT_TRUE(Files().empty());
+}
+
 TEST(ExportRunUnbound, WithoutTheLibraryNothingIsSelectedOrWritten) {
   ProcessState state;
   ASSERT_EQ(state.databaseLibrary.loaded(), 0);

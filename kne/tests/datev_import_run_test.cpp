@@ -275,6 +275,15 @@ TEST_F(ImportRunTest, PlatformFailureWhileDecodingIsReportedAndKeepsEarlierBooki
   EXPECT_TRUE(std::filesystem::remove(dir.Path() / "ED00001")) << "the data file was closed";
 }
 
+TEST_F(ImportRunTest, AnythingUnexpectedEndsTheRunWithItsReason) {
+  dir.Write("EV01", ControlFile());
+  dir.Write("ED00001", DataFile(kOneBooking));
+  profile.writeFailure = "settings file gone";
+  user.ExpectControlFile(ControlPath()).ExpectMessage("Unerwarteter Fehler: settings file gone");
+  EXPECT_EQ(Outcome(), ImportOutcome::Failed);
+  EXPECT_TRUE(fake.records.empty());
+}
+
 TEST(ImportRunUnboundTest, WithoutTheLibraryDecodingStillRuns) {
   ProcessState state;
   ASSERT_EQ(state.databaseLibrary.loaded(), 0);
