@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ini_profile.h"
 #include "cli/cli.h"
+#include "core/ini_profile.h"
 #include "db/booking_schema.h"
 #include "db/database_library.h"
 #include "kne/booking_decoder.h"

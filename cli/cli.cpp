@@ -7,10 +7,9 @@
 #include <ostream>
 #include <tuple>
 
-#include "core/messages.h"
 #include "app/conversion.h"
-#include "util/number_parse.h"
 #include "core/ini_profile.h"
+#include "core/messages.h"
 #include "core/platform.h"
 #include "core/unexpected_error.h"
 #include "core/user_interface.h"
@@ -19,6 +18,8 @@
 #include "pages/datev_settings.h"
 #include "pages/evaluation_period.h"
 #include "pages/export_sheet.h"
+#include "util/number_parse.h"
+#include "util/text.h"
 
 namespace bw::cli {
 
@@ -130,13 +131,10 @@ class Printer {
 public:
   explicit Printer(std::ostream& err) : err_(err) {}
   void System(const std::string& text) { err_ << platform::SystemToTerminal(text) << '\n'; }
-  // The message's path goes where its text holds "%1".
+  // The text converted, then the path put in where it holds "%1".
   void Print(const Message& message) {
-    std::size_t start = 0;
-    for (std::size_t at; (at = message.text.find("%1", start)) != std::string::npos; start = at + 2) {
-      err_ << platform::SystemToTerminal(message.text.substr(start, at - start)) << message.path;
-    }
-    err_ << platform::SystemToTerminal(message.text.substr(start)) << '\n';
+    const std::string text = platform::SystemToTerminal(message.text);
+    err_ << (message.path ? Substitute(text, {*message.path}) : text) << '\n';
   }
   // A text of the database library that may hold a file name the command handed it.
   void LibraryText(const std::string& text, const std::string& path) {

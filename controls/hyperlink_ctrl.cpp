@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "util/browser_command.h"
 #include "controls/drag_source.h"
+#include "util/browser_command.h"
 
 namespace {
 

@@ -4,6 +4,6 @@
 
 namespace bw {
 
-std::string Message::Shown() const { return Substitute(text, {path}); }
+std::string Message::Shown() const { return path ? Substitute(text, {*path}) : text; }
 
 }  // namespace bw

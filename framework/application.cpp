@@ -14,21 +14,18 @@ Application::Application() : profile_(ProfileFileNameFor(ApplicationName())) {}
 
 Application::~Application() = default;
 
-int Application::Run(HINSTANCE instance) {
-  instance_ = instance;
+int Application::Run() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   // Links are dragged out with OLE drag and drop, which needs OLE on this thread.
   HRESULT ole = OleInitialize(nullptr);
-  int exitCode = 0;
+  bool started = false;
   {
     PreTranslateScope preTranslate;
-    const bool started = InitInstance();
-    exitCode = ExitInstance();
-    if (!started) exitCode = 1;
+    started = InitInstance();
   }
   if (SUCCEEDED(ole)) OleUninitialize();
-  return exitCode;
+  return started ? 0 : 1;
 }
 
 }  // namespace fw

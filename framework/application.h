@@ -19,20 +19,17 @@ public:
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Runs InitInstance and then ExitInstance; the program's exit code is ExitInstance's, or 1
-  // when InitInstance could not start the application.
-  int Run(HINSTANCE instance);
-  HINSTANCE Instance() const { return instance_; }
+  // Runs InitInstance; the program's exit code: 0, or 1 when the application could not be
+  // started.
+  int Run();
   WinProfile& Profile() { return profile_; }
 
 protected:
   // Runs the application, normally its main dialog; false when it could not be started (its
   // window could not be created).
   virtual bool InitInstance() = 0;
-  virtual int ExitInstance() { return 0; }
 
 private:
-  HINSTANCE instance_ = nullptr;
   WinProfile profile_;
 };
 

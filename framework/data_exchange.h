@@ -1,5 +1,6 @@
 #pragma once
-// Dialog data exchange: binds a dialog's controls to the Window objects that take them over.
+// Dialog data exchange: binds a dialog's controls to the Window objects that take them over,
+// when the dialog initialises.
 #include <windows.h>
 
 namespace fw {
@@ -9,16 +10,14 @@ class Window;
 
 class DataExchange {
 public:
-  DataExchange(Dialog& dialog, bool saveAndValidate) : dialog_(dialog), saveAndValidate_(saveAndValidate) {}
-  bool Saving() const { return saveAndValidate_; }
+  explicit DataExchange(Dialog& dialog) : dialog_(dialog) {}
   Dialog& Owner() { return dialog_; }
 
 private:
   Dialog& dialog_;
-  bool saveAndValidate_;
 };
 
-// Attaches control to the dialog item once (subclassing it); nothing on later exchanges.
+// Attaches control to the dialog item (subclassing it) unless it has a window already.
 void DDX_Control(DataExchange& dx, int id, Window& control);
 
 }  // namespace fw

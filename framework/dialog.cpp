@@ -42,11 +42,6 @@ void Dialog::EndDialog(INT_PTR result) {
   if (Handle() != nullptr) ::EndDialog(Handle(), result);
 }
 
-void Dialog::UpdateData(bool saveAndValidate) {
-  DataExchange dx(*this, saveAndValidate);
-  DoDataExchange(dx);
-}
-
 std::string Dialog::TemplateCaption(int templateId) {
   HMODULE module = GetModuleHandleA(nullptr);
   HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(templateId), reinterpret_cast<LPCSTR>(RT_DIALOG));
@@ -74,7 +69,8 @@ bool Dialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 }
 
 bool Dialog::OnInitDialog() {
-  UpdateData(false);
+  DataExchange dx(*this);
+  DoDataExchange(dx);
   return true;
 }
 
@@ -93,10 +89,7 @@ bool Dialog::OnCommand(int id, int code, HWND) {
 
 bool Dialog::OnNotify(NMHDR&, LRESULT&) { return false; }
 
-void Dialog::OnOK() {
-  UpdateData(true);
-  EndDialog(IDOK);
-}
+void Dialog::OnOK() { EndDialog(IDOK); }
 
 void Dialog::OnCancel() { EndDialog(IDCANCEL); }
 

@@ -22,12 +22,6 @@ public:
   void EndDialog(INT_PTR result);
 
   int TemplateId() const { return templateId_; }
-  HWND Owner() const { return owner_; }
-  void SetOwner(HWND owner) { owner_ = owner; }
-
-  // Runs the data exchange: true moves the controls' contents into the members, false fills the
-  // controls from the members.
-  void UpdateData(bool saveAndValidate = true);
 
   // The caption of a dialog template of the program's resources; empty when there is none.
   static std::string TemplateCaption(int templateId);
@@ -35,18 +29,18 @@ public:
 protected:
   // The one dispatch. Return true when the message was handled; result is then its answer.
   virtual bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
-  // The initialisation: the default runs the data exchange into the controls. Return true to
-  // let the system put the focus on the first tab stop.
+  // The initialisation: the default runs the data exchange, which binds the controls. Return
+  // true to let the system put the focus on the first tab stop.
   virtual bool OnInitDialog();
   // A WM_COMMAND; the default sends IDOK to OnOK and IDCANCEL to OnCancel. True when handled.
   virtual bool OnCommand(int id, int code, HWND control);
   // A WM_NOTIFY. True when handled; result is then the notification's answer.
   virtual bool OnNotify(NMHDR& header, LRESULT& result);
-  // Takes the controls' contents and ends the dialog with IDOK.
+  // Ends the dialog with IDOK.
   virtual void OnOK();
   // Ends the dialog with IDCANCEL.
   virtual void OnCancel();
-  // Binds controls and members; runs on UpdateData.
+  // Binds controls to their Window objects; runs once, at the initialisation.
   virtual void DoDataExchange(DataExchange& dx);
 
   // Shared by dialogs and property pages: route one message of hwnd to self.

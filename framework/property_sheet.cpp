@@ -19,10 +19,7 @@ PROPSHEETPAGEA PropertyPage::Descriptor() {
 
 bool PropertyPage::OnSetActive() { return true; }
 
-bool PropertyPage::OnKillActive() {
-  UpdateData(true);
-  return true;
-}
+bool PropertyPage::OnKillActive() { return true; }
 
 bool PropertyPage::OnNotify(NMHDR& header, LRESULT& result) {
   switch (header.code) {

@@ -24,7 +24,7 @@ public:
 
 protected:
   virtual bool OnSetActive();
-  // The default takes the page's data exchange.
+  // The default lets the page be left.
   virtual bool OnKillActive();
 
   bool OnNotify(NMHDR& header, LRESULT& result) override;
@@ -48,7 +48,6 @@ public:
   // Shows the sheet modally through the modal seam: IDOK when it was confirmed, IDCANCEL
   // when it was cancelled, -1 when it could not be shown.
   INT_PTR DoModal();
-  const std::string& Caption() const { return caption_; }
 
 private:
   std::string caption_;

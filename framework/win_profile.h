@@ -10,7 +10,6 @@ namespace fw {
 class WinProfile : public bw::Profile {
 public:
   explicit WinProfile(std::string fileName) : fileName_(std::move(fileName)) {}
-  const std::string& FileName() const { return fileName_; }
 
   int32_t GetInt(const std::string& section, const std::string& key, int32_t defaultValue) override;
   std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue) override;

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/platform.h"
 #include "pages/number_text.h"
 #include "util/calendar.h"
-#include "core/platform.h"
 #include "util/number_parse.h"
 #include "util/string_tokenizer.h"
 

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/files.h"
+
 namespace bw::testing {
 
 namespace fs = std::filesystem;
@@ -47,9 +49,8 @@ void TempDir::Write(const std::string& name, const std::vector<unsigned char>& b
 }
 
 std::string TempDir::Read(const std::string& name) const {
-  std::ifstream in(path_ / fs::path(name), std::ios::binary);
-  if (!in) return {};
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  return ReadFileBytes(File(name), bytes) ? std::string() : bytes;
 }
 
 bool TempDir::Exists(const std::string& name) const {

@@ -5,12 +5,9 @@
 
 #include "util/number_parse.h"
 #include "util/string_tokenizer.h"
+#include "util/text.h"
 
 namespace {
-
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Days since 1 March of year 0 of the proleptic Gregorian calendar, and back; wide enough that
 // any int year, month and day can be carried without overflow.
@@ -64,11 +61,7 @@ int DaysInMonth(int year, int month) {
 
 bool ParseDate(const std::string& text, char separator, CalendarDate& date) {
   try {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsWhiteSpace(text[begin])) ++begin;
-    while (end > begin && IsWhiteSpace(text[end - 1])) --end;
-    std::string copy = text.substr(begin, end - begin);
+    std::string copy(bw::Trim(text));
 
     for (const char c : copy) {
       if (!(c >= '0' && c <= '9') && c != separator) return false;

@@ -1,29 +1,13 @@
 #include "util/string_tokenizer.h"
 
+#include "util/text.h"
+
 namespace {
 
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Tokens lose only blanks: a tab inside a date part is kept so that the date check refuses it.
-void TrimBlanks(std::string& token) {
-  const auto first = token.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    token.clear();
-    return;
-  }
-  const auto last = token.find_last_not_of(' ');
-  token = token.substr(first, last - first + 1);
-}
+void TrimBlanks(std::string& token) { token = std::string(bw::Trim(token, " ")); }
 
-void TrimWhiteSpace(std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsWhiteSpace(text[begin])) ++begin;
-  while (end > begin && IsWhiteSpace(text[end - 1])) --end;
-  if (begin != 0 || end != text.size()) text = text.substr(begin, end - begin);
-}
+void TrimWhiteSpace(std::string& text) { text = std::string(bw::Trim(text)); }
 
 std::string Collapse(const std::string& text, char separator) {
   std::string result;

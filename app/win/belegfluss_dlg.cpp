@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-#include "core/messages.h"
 #include "app/conversion.h"
-#include "core/paths.h"
 #include "app/system_info.h"
 #include "app/win/about_dlg.h"
 #include "app/win/program_folder_files.h"
 #include "app/win/win_user_interface.h"
+#include "core/messages.h"
+#include "core/paths.h"
 #include "db/booking_schema.h"
 #include "framework/data_exchange.h"
 #include "framework/message_box.h"
@@ -88,7 +88,7 @@ void CBelegflussDlg::AddAboutCommand() {
 bool CBelegflussDlg::RequiredFilePresent() {
   std::string path = ProgramFolderFile(kRequiredFileName);
   if (FileExists(path.c_str())) return true;
-  fw::ShowMessageBox(Handle(), MissingFileMessage(path), "Fehler", MB_OK | MB_ICONERROR);
+  fw::ShowMessageBox(Handle(), MissingFileMessage(path).Shown(), "Fehler", MB_OK | MB_ICONERROR);
   PostMessageA(Handle(), WM_CLOSE, 0, 0);
   return false;
 }
@@ -188,7 +188,7 @@ void CBelegflussDlg::OnConvert() {
   int input = static_cast<int>(inputList_.Send(CB_GETCURSEL));
   int output = static_cast<int>(outputList_.Send(CB_GETCURSEL));
   const SystemInfo info;
-  bw::WinUserInterface ui(Handle(), profile_);
+  bw::WinUserInterface ui(Handle());
   bw::ConversionContext context{ui, profile_, state_, info.dateSeparator[0], 0};
   bw::RunConversion(context, input, output);
 }

@@ -6,4 +6,4 @@
 // Built before WinMain runs; named after the program file, so its settings are BUCHWANDLER.INI.
 static CBelegflussApp theApp;
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return theApp.Run(instance); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return theApp.Run(); }

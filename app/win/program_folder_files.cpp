@@ -7,6 +7,6 @@ std::string ProgramFolderFile(const char* fileName) {
   return std::string(info.programFolder) + fileName;
 }
 
-std::string MissingFileMessage(const std::string& path) {
-  return "Die Datei\n\n'" + path + "'\n\nkonnte nicht gefunden werden!";
+bw::Message MissingFileMessage(const std::string& path) {
+  return bw::Message("Die Datei\n\n'%1'\n\nkonnte nicht gefunden werden!", path);
 }

@@ -10,7 +10,7 @@
 
 namespace bw {
 
-WinUserInterface::WinUserInterface(HWND owner, Profile& profile) : owner_(owner), profile_(profile) {}
+WinUserInterface::WinUserInterface(HWND owner) : owner_(owner) {}
 
 void WinUserInterface::ShowMessage(const Message& message, MessageIcon icon, const std::string& caption) {
   fw::ShowMessageBox(owner_, message.Shown(), caption.empty() ? fw::ApplicationName() : caption, MB_OK | MessageIconStyle(icon));

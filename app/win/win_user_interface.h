@@ -4,14 +4,13 @@
 // dialog and all passing the modal seam.
 #include <windows.h>
 
-#include "core/profile.h"
 #include "pages/export_sheet.h"
 
 namespace bw {
 
 class WinUserInterface : public ExportSheetUser {
 public:
-  WinUserInterface(HWND owner, Profile& profile);
+  explicit WinUserInterface(HWND owner);
 
   // The file name goes into the text where it holds "%1".
   void ShowMessage(const Message& message, MessageIcon icon, const std::string& caption = {}) override;
@@ -21,12 +20,8 @@ public:
   // the settings page; true when it was closed with OK.
   bool RunExportSheet(ExportSheet& sheet) override;
 
-  HWND Owner() const { return owner_; }
-  Profile& SettingsFile() { return profile_; }
-
 private:
   HWND owner_;
-  Profile& profile_;
 };
 
 }  // namespace bw

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "controls/hyperlink_ctrl.h"
-#include "testing/win/link_test_host.h"
 #include "framework/window.h"
+#include "testing/win/link_test_host.h"
 
 using linktest::At;
 using linktest::CenterOf;

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "testing/win/link_test_host.h"
 #include "framework/window.h"
+#include "testing/win/link_test_host.h"
 
 using linktest::At;
 using linktest::CenterOf;

@@ -6,6 +6,7 @@
 #include "db/kartei/database.h"
 #include "db/kartei/selection.h"
 #include "util/cp1252.h"
+#include "util/text.h"
 
 namespace kartei {
 
@@ -14,11 +15,7 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+std::string_view TrimBlanks(std::string_view text) { return bw::Trim(text, bw::kBlanksAndTabs); }
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;

@@ -4,19 +4,15 @@
 
 #include "db/kartei/database.h"
 #include "util/calendar.h"
+#include "util/text.h"
 
 namespace kartei {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+// Blanks, tabs and line ends around an expression or a date do not count.
+std::string_view Trim(std::string_view text) { return bw::Trim(text, " \t\r\n"); }
 
 // The digit groups of text in order; nullopt when a group is too long to be a date part.
 std::optional<std::vector<long>> DigitGroups(std::string_view text) {

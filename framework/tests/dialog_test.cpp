@@ -10,8 +10,8 @@
 
 #include "framework/dialog.h"
 #include "framework/message_box.h"
-#include "testing/win/scripted_modals.h"
 #include "res/resource.h"
+#include "testing/win/scripted_modals.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

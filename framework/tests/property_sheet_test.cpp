@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/property_sheet.h"
-#include "testing/win/scripted_modals.h"
 #include "res/resource.h"
+#include "testing/win/scripted_modals.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "framework/dialog.h"
-#include "testing/win/scripted_modals.h"
 #include "framework/window.h"
 #include "res/resource.h"
+#include "testing/win/scripted_modals.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/platform.h"
 #include "pages/export_sheet.h"
 #include "recording_profile.h"
-#include "core/platform.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "testing/win/dialog_driver.h"
 
+#include "core/files.h"
+#include "core/platform.h"
+
 #include <commctrl.h>
 
 #include <utility>
@@ -199,27 +202,13 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
   std::string bytes;
-  char chunk[4096];
-  DWORD got = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
-  CloseHandle(file);
-  return bytes;
+  return bw::ReadFileBytes(path, bytes) ? std::string() : bytes;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                  written == bytes.size();
-  CloseHandle(file);
-  return ok;
-}
+bool WriteWholeFile(const std::string& path, const std::string& bytes) { return !bw::ReplaceFiles({{path, bytes}}); }
 
-bool FileExistsAt(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExistsAt(const std::string& path) { return bw::platform::PathExists(path); }
 
 HWND Require(HWND window, const std::string& what) {
   if (window == nullptr) throw ScriptFailure{what};

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "testing/win/scripted_modals.h"
 #include "testing/win/dialog_driver.h"
+#include "testing/win/scripted_modals.h"
 
 namespace bwtest {
 

@@ -17,9 +17,9 @@
 #include "kne/kne_format.h"
 #include "pages/evaluation_period.h"
 #include "res/resource.h"
-#include "testing/win/sheet_driver.h"
 #include "testing/memory_profile.h"
 #include "testing/real_kartei.h"
+#include "testing/win/sheet_driver.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ protected:
   }
 
   bw::testing::MemoryProfile profile;
-  bw::WinUserInterface ui{nullptr, profile};
+  bw::WinUserInterface ui{nullptr};
   bw::ConversionContext context{ui, profile, state, '.', 2006};
 };
 

@@ -8,13 +8,13 @@
 #include <sstream>
 #include <string>
 
-#include "core/ini_profile.h"
 #include "app/win/belegfluss_dlg.h"
 #include "controls/hyperlink_ctrl.h"
-#include "testing/win/link_test_host.h"
-#include "testing/win/scripted_modals.h"
+#include "core/ini_profile.h"
 #include "res/resource.h"
 #include "testing/temp_dir.h"
+#include "testing/win/link_test_host.h"
+#include "testing/win/scripted_modals.h"
 
 using linktest::CenterOf;
 using linktest::PumpUntil;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/win/belegfluss_dlg.h"
-#include "testing/win/scripted_modals.h"
 #include "framework/win_profile.h"
 #include "res/resource.h"
+#include "testing/win/scripted_modals.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -11,9 +11,8 @@
 #include "app/win/folder_picker.h"
 #include "app/win/open_file_dialog.h"
 #include "framework/message_box.h"
-#include "testing/win/scripted_modals.h"
 #include "testing/win/dialog_driver.h"
-#include "testing/memory_profile.h"
+#include "testing/win/scripted_modals.h"
 
 namespace {
 
@@ -32,8 +31,7 @@ class ShowMessageTest : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(ShowMessageTest, ShowsAnOkBoxWithTheIconAndTheApplicationsNameUnlessACaptionIsGiven) {
   const MessageCase& c = GetParam();
-  bw::testing::MemoryProfile profile;
-  bw::WinUserInterface ui(nullptr, profile);
+  bw::WinUserInterface ui(nullptr);
   bw::testing::ScriptedModals modals;
   const std::string caption = c.expectedCaption.empty() ? fw::ApplicationName() : c.expectedCaption;
   modals.ExpectMessage("Ungültiges Dateiformat.", IDOK, caption, c.expectedStyle);
@@ -51,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
 TEST(ShowMessageOnScreen, TheBoxCarriesTheTextAndTheApplicationsName) {
-  bw::testing::MemoryProfile profile;
-  bw::WinUserInterface ui(nullptr, profile);
+  bw::WinUserInterface ui(nullptr);
   std::string text, caption;
   bwtest::DialogScript script([&] {
     HWND box = bwtest::Require(bwtest::WaitForMessageBox(), "message box not shown");
@@ -92,8 +89,7 @@ TEST(PickersThroughTheSeam, TheBrowserIsNamedByItsTitleOrTheDefaultOne) {
 }
 
 TEST(ChooseFolderTest, ARememberedFolderLongerThanAPathIsCutNotOverrun) {
-  bw::testing::MemoryProfile profile;
-  bw::WinUserInterface ui(nullptr, profile);
+  bw::WinUserInterface ui(nullptr);
   bw::testing::ScriptedModals modals;
   modals.ExpectDialogAnswer("Titel", IDOK);
   std::string folder = "C:\\" + std::string(400, 'x');

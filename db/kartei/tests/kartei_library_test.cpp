@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "db/booking_schema.h"
 #include "core/platform.h"
+#include "db/booking_schema.h"
 #include "db/database_library.h"
 #include "testing/working_database.h"
 
