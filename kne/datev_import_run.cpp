@@ -26,6 +26,7 @@ int NumberAt(const unsigned char* record, std::size_t offset, std::size_t width)
 enum class Step { Done, Stopped };
 
 constexpr const char* kFileNotRead = "Die Datei konnte nicht gelesen werden.";
+constexpr const char* kBadFormat = "Ungültiges Dateiformat.";
 
 // A file read whole; a failure to open it is shown as notOpened, one on the way as a file that
 // could not be read.
@@ -47,7 +48,7 @@ Step ReadChosenFiles(ProcessState& state, UserInterface& ui, const std::string& 
     return Step::Stopped;
   }
   if (controlBytes.size() != kControlFileLength) {
-    ShowStandardMessage(ui, "Ungültiges Dateiformat.");
+    ShowStandardMessage(ui, kBadFormat);
     return Step::Stopped;
   }
   const auto* control = reinterpret_cast<const unsigned char*>(controlBytes.data());
@@ -70,7 +71,7 @@ Step ReadChosenFiles(ProcessState& state, UserInterface& ui, const std::string& 
   std::string data;
   if (!ReadWhole(ui, dataPath, "Die Datendatei konnte nicht geöffnet werden.", data)) return Step::Stopped;
   if (data.empty() || data.size() % kBlockLength != 0) {
-    ShowStandardMessage(ui, "Ungültiges Dateiformat.");
+    ShowStandardMessage(ui, kBadFormat);
     return Step::Stopped;
   }
   DecodeBookingData(state, reinterpret_cast<const unsigned char*>(data.data()), data.size(), kFirstBookingOffset,

@@ -45,6 +45,7 @@ std::string WithoutDots(std::string_view text) {
 }
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
+const char kNotAnAmount[] = "Erwartet wird eine Zahl wie 1.234,50.";
 
 struct Cell {
   std::string text;
@@ -216,7 +217,7 @@ std::optional<std::string> NormalizeAmount(std::string_view text, int decimals, 
     const std::string_view integer = text.substr(0, comma);
     fraction = std::string(text.substr(comma + 1));
     if (!(AllDigits(integer) || IsGroupedInteger(integer)) || !AllDigits(fraction)) {
-      reason = "Erwartet wird eine Zahl wie 1.234,50.";
+      reason = kNotAnAmount;
       return std::nullopt;
     }
     whole = WithoutDots(integer);
@@ -231,7 +232,7 @@ std::optional<std::string> NormalizeAmount(std::string_view text, int decimals, 
       whole = std::string(text.substr(0, dot));
       fraction = std::string(text.substr(dot + 1));
       if (!AllDigits(whole) || !AllDigits(fraction)) {
-        reason = "Erwartet wird eine Zahl wie 1.234,50.";
+        reason = kNotAnAmount;
         return std::nullopt;
       }
       if (fraction.size() == 3) {
@@ -240,7 +241,7 @@ std::optional<std::string> NormalizeAmount(std::string_view text, int decimals, 
         return std::nullopt;
       }
     } else {
-      reason = "Erwartet wird eine Zahl wie 1.234,50.";
+      reason = kNotAnAmount;
       return std::nullopt;
     }
   }

@@ -90,7 +90,7 @@ bool ChooseFile(int32_t purpose, FileChoice& choice) {
   if (mapper.function != nullptr) {
     std::vector<char> buffer(4096, '\0');
     if (!mapper.function(mapper.context, purpose, buffer.data(), static_cast<int32_t>(buffer.size()))) {
-      lastError = purpose == KARTEI_PATH_EXPORT ? "Der Export wurde abgebrochen." : "Der Import wurde abgebrochen.";
+      lastError = kartei::CancelledText(purpose == KARTEI_PATH_EXPORT);
       return false;
     }
     buffer.back() = '\0';

@@ -5,6 +5,11 @@
 
 namespace kartei {
 
+// The error when the user cancels the choice of the file.
+inline const char* CancelledText(bool forExport) {
+  return forExport ? "Der Export wurde abgebrochen." : "Der Import wurde abgebrochen.";
+}
+
 // The library's own open (forExport false) or save dialog for a CSV file. False when the user
 // cancels or there is no dialog; error then says which.
 bool AskFileName(bool forExport, std::string& path, std::string& error);

@@ -27,7 +27,7 @@ bool AskFileName(bool forExport, std::string& path, std::string& error) {
   }
   if (!chosen) {
     const DWORD code = CommDlgExtendedError();
-    error = code == 0 ? (forExport ? "Der Export wurde abgebrochen." : "Der Import wurde abgebrochen.")
+    error = code == 0 ? CancelledText(forExport)
                       : "Der Dateidialog kann nicht angezeigt werden (Fehler " + std::to_string(code) + ").";
     return false;
   }
