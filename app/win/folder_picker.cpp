@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/win/folder_tree_selection.h"
 #include "core/paths.h"
 #include "framework/modal_seam.h"
 
@@ -12,11 +13,19 @@ namespace {
 
 const char kDefaultTitle[] = "Wählen Sie ein Verzeichnis aus:";
 
-int CALLBACK SelectStartFolder(HWND browser, UINT message, LPARAM, LPARAM data) {
-  const char* start = reinterpret_cast<const char*>(data);
+struct StartFolder {
+  char path[MAX_PATH] = "";
+  bool selected = false;  // the tree's selection is the start folder
+};
+
+int CALLBACK SelectStartFolder(HWND browser, UINT message, LPARAM lp, LPARAM data) {
+  auto* start = reinterpret_cast<StartFolder*>(data);
+  if (message == BFFM_SELCHANGED) start->selected = ItemIsFolder(reinterpret_cast<LPCITEMIDLIST>(lp), start->path);
   // An empty start path would make the browser hunt for "" in the tree: leave its default.
-  if (message == BFFM_INITIALIZED && start != nullptr && start[0] != '\0') {
-    SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, data);
+  if (message == BFFM_INITIALIZED && start->path[0] != '\0') {
+    SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start->path));
+    // Left on the desktop, OK would write there: find the folder by its names instead.
+    if (!start->selected) SelectFolderByNames(browser, start->path);
   }
   return 0;
 }
@@ -40,10 +49,10 @@ private:
 
 bool BrowseForFolder(HWND owner, char* folder, const char* title) {
   if (folder == nullptr) return false;
-  char startPath[MAX_PATH] = "";
+  StartFolder startFolder;
   std::string start(folder, strnlen(folder, MAX_PATH - 1));
   EnsureTrailingBackslash(start);
-  lstrcpynA(startPath, start.c_str(), MAX_PATH);
+  lstrcpynA(startFolder.path, start.c_str(), MAX_PATH);
   // The tree starts at the remembered folder; relative names typed later resolve against it.
   SetCurrentDirectoryA(folder);
 
@@ -54,7 +63,7 @@ bool BrowseForFolder(HWND owner, char* folder, const char* title) {
   info.lpszTitle = (title != nullptr && title[0] != '\0') ? title : kDefaultTitle;
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   info.lpfn = SelectStartFolder;
-  info.lParam = reinterpret_cast<LPARAM>(startPath);
+  info.lParam = reinterpret_cast<LPARAM>(&startFolder);
 
   char chosen[MAX_PATH] = "";
   fw::ModalRequest request;

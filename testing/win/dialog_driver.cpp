@@ -187,10 +187,11 @@ void RemoveTree(const std::string& folder) {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder(const std::string& tag) : savedDirectory_(CurrentDirectory()) {
+ScratchFolder::ScratchFolder(const std::string& tag, const std::string& under)
+    : savedDirectory_(CurrentDirectory()) {
   static int counter = 0;
   for (;;) {
-    path_ = "C:\\bw_" + tag + "_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
+    path_ = under + "\\bw_" + tag + "_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
     if (CreateDirectoryA(path_.c_str(), nullptr)) break;
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }

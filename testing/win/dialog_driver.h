@@ -68,12 +68,11 @@ private:
   HANDLE thread_ = nullptr;
 };
 
-// A fresh folder below C:\ (the shell's dialogs are reliable on the prefix's own drive) for
-// one test; the destructor puts back the current directory, which the dialogs change, and
-// removes the folder with what is in it.
+// A fresh folder below C:\ (or below the folder under) for one test; the destructor puts back
+// the current directory, which the dialogs change, and removes the folder with what is in it.
 class ScratchFolder {
 public:
-  explicit ScratchFolder(const std::string& tag);
+  explicit ScratchFolder(const std::string& tag, const std::string& under = "C:");
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -85,6 +85,50 @@ TEST_F(FolderPickerTest, ConfirmingReturnsTheSelectedFolderWithTheSystemsBacksla
   }
 }
 
+// The folder of the test program: under Wine the build tree, seen through drive Z:.
+std::string ProgramFolder() {
+  char program[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  std::string folder(program);
+  return folder.substr(0, folder.find_last_of('\\'));
+}
+
+// A remembered folder whose parent was written to since it was last read, as a home
+// directory or the export folder's parent usually is: Wine's browser then no longer finds
+// it by the folder's item id, and OK must still not take the desktop instead.
+TEST_F(FolderPickerTest, TheRememberedFolderIsSelectedWhateverItsDrive) {
+  struct Case {
+    const char* name;
+    std::string under;
+  };
+  const Case cases[] = {{"drive C:", "C:"}, {"beside the test program", ProgramFolder()}};
+  bool sawDriveZ = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (": " + c.under));
+    sawDriveZ = sawDriveZ || (c.under.size() > 1 && (c.under[0] == 'Z' || c.under[0] == 'z') && c.under[1] == ':');
+    bwtest::ScratchFolder base("drive", c.under);
+    const std::string target = base / "Ziel";
+    ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
+    const std::string written = base / "neu.txt";
+    ASSERT_TRUE(bwtest::WriteWholeFile(written, "x"));
+    ASSERT_TRUE(DeleteFileA(written.c_str()));
+
+    bool selected = false;
+    const bool chosen = Browse(target, nullptr, [&](HWND browser) {
+      HWND tree = FindWindowExA(browser, nullptr, "SysTreeView32", nullptr);
+      selected = bwtest::WaitFor([&] { return bwtest::TreeSelectionText(tree) == "Ziel"; }, 3000);
+      bwtest::Press(browser, IDOK);
+    });
+    EXPECT_TRUE(selected);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(folder_, target);
+  }
+  // Under Wine the test program lies on drive Z:, where the fault showed.
+  if (GetDriveTypeA("Z:\\") != DRIVE_NO_ROOT_DIR) {
+    EXPECT_TRUE(sawDriveZ);
+  }
+}
+
 TEST_F(FolderPickerScratchTest, TheCurrentDirectoryBecomesTheRememberedFolder) {
   std::string seen;
   Browse(sub_, nullptr, [&](HWND browser) {
