@@ -73,7 +73,11 @@ bool CBelegflussDlg::OnInitDialog() {
   if (!RequiredFilePresent()) return false;
 
   LayOutPanelArea();
-  return true;
+  // The focus goes to the first control, "Beenden". Moved there by the dialog manager rather
+  // than by the system's default, it is also made the default button, which Wine needs to
+  // let Enter press it.
+  SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetNextDlgTabItem(Handle(), nullptr, FALSE)), TRUE);
+  return false;
 }
 
 void CBelegflussDlg::AddAboutCommand() {

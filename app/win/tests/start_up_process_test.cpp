@@ -187,3 +187,62 @@ TEST(StartUp, WithEverythingInPlaceTheDialogShowsAndBeendenEndsTheProgram) {
 }
 
 }  // namespace
+
+// ---- the running program as the user meets it ----
+
+// A key pressed and released on the keyboard, as the system delivers it to the active window.
+void PressKey(WORD key) {
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[1].ki.wVk = key;
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+// The program started in a folder of its own, its main dialog the active window, as after a
+// start from the desktop: keys pressed now go to it.
+class RunningProgram : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.Start());
+    dialog = WaitForWindow(folder.Id(), [](HWND w) { return Text(w) == "BUCHWANDLER"; });
+    ASSERT_NE(dialog, nullptr);
+    SetForegroundWindow(dialog);
+    DWORD start = GetTickCount();
+    while (GetForegroundWindow() != dialog && GetTickCount() - start < kTimeoutMs) Sleep(20);
+    ASSERT_EQ(GetForegroundWindow(), dialog);
+  }
+  // Waits until the keyboard focus of the program is on its control id: every key pressed
+  // before has been handled by then.
+  bool WaitForFocusOn(int id) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < kTimeoutMs) {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      if (GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndFocus != nullptr &&
+          info.hwndFocus == GetDlgItem(dialog, id))
+        return true;
+      Sleep(20);
+    }
+    return false;
+  }
+
+  ProgramFolder folder{{"banner1.txt", "kartei.dll"}};
+  HWND dialog = nullptr;
+};
+
+TEST_F(RunningProgram, EnterRightAfterTheStartEndsTheProgram) {
+  PressKey(VK_RETURN);
+  EXPECT_EQ(folder.ExitCode(), 0);
+}
+
+TEST_F(RunningProgram, EnterInTheInputListDoesNothingAndEscEnds) {
+  PressKey(VK_TAB);  // from "Beenden" to the input list
+  ASSERT_TRUE(WaitForFocusOn(1006));
+  PressKey(VK_RETURN);
+  PressKey(VK_TAB);  // on to the output list, once the Enter was handled
+  ASSERT_TRUE(WaitForFocusOn(1007));
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(folder.ExitCode(), 0);
+}
