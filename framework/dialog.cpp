@@ -1,7 +1,10 @@
 #include "framework/dialog.h"
 
+#include <optional>
+
 #include "framework/combo_items.h"
 #include "framework/data_exchange.h"
+#include "framework/dialog_placement.h"
 #include "framework/exception_guard.h"
 #include "framework/modal_seam.h"
 #include "framework/template_caption.h"
@@ -103,10 +106,13 @@ INT_PTR Dialog::Route(Dialog* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   LRESULT result = 0;
   bool handled = false;
+  std::optional<DialogPlacement> placement;
+  if (msg == WM_INITDIALOG) placement.emplace(hwnd);
   if (!GuardCallback([&] { handled = self->OnMessage(msg, wp, lp, result); })) {
     handled = false;
     result = 0;
   }
+  if (placement) placement->Apply();
   if (msg == WM_NCDESTROY) {
     self->DetachOwnProcedure();
     GuardCallback([&] { self->PostNcDestroy(); });

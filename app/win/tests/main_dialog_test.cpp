@@ -200,6 +200,24 @@ TEST_F(MainDialogTest, TheSystemMenuOpensTheAboutBox) {
   EXPECT_THAT(exitCodes, ElementsAre(0));
 }
 
+TEST_F(MainDialogTest, TheAboutBoxOpensCentredOverTheMainDialog) {
+  RECT main{}, about{};
+  Run([&](HWND window) {
+    // Away from the middle of the screen, where centred on the screen would look the same.
+    SetWindowPos(window, nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    GetWindowRect(window, &main);
+    modals.ExpectDialog("Info \xFC" "ber Tabulon", [&](HWND box) {
+      GetWindowRect(box, &about);
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageA(window, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  });
+  ASSERT_GT(about.right - about.left, 0);
+  EXPECT_NEAR((about.left + about.right) / 2, (main.left + main.right) / 2, 1);
+  EXPECT_NEAR((about.top + about.bottom) / 2, (main.top + main.bottom) / 2, 1);
+}
+
 TEST_F(MainDialogTest, KonvertierenStoresTheChoicesAndACancelledInputRunsNoOutput) {
   WritePrivateProfileStringA("MAIN", "IN", "1", kProfileFile);
   WritePrivateProfileStringA("MAIN", "OUT", "0", kProfileFile);
