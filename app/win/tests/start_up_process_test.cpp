@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,8 +24,7 @@ std::string Text(HWND window) {
 }
 
 struct Found {
-  DWORD process;
-  std::function<bool(HWND)> match;
+  std::function<bool(HWND, DWORD)> match;
   HWND window = nullptr;
 };
 
@@ -32,23 +32,29 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM lp) {
   auto* found = reinterpret_cast<Found*>(lp);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  if (process == found->process && IsWindowVisible(window) && found->match(window)) {
+  if (IsWindowVisible(window) && found->match(window, process)) {
     found->window = window;
     return FALSE;
   }
   return TRUE;
 }
 
-// A visible top-level window of the process for which match holds; null when none came in time.
-HWND WaitForWindow(DWORD process, const std::function<bool(HWND)>& match) {
+// A visible top-level window for which match (window, its process) holds; null when none
+// came in time.
+HWND WaitForWindowWhere(const std::function<bool(HWND, DWORD)>& match) {
   DWORD start = GetTickCount();
   while (GetTickCount() - start < kTimeoutMs) {
-    Found found{process, match};
+    Found found{match};
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&found));
     if (found.window != nullptr) return found.window;
     Sleep(20);
   }
   return nullptr;
+}
+
+// A visible top-level window of the process for which match holds.
+HWND WaitForWindow(DWORD process, const std::function<bool(HWND)>& match) {
+  return WaitForWindowWhere([&](HWND window, DWORD owner) { return owner == process && match(window); });
 }
 
 bool IsMessageBox(HWND window) { return GetDlgItem(window, 0xFFFF) != nullptr; }
@@ -227,7 +233,7 @@ protected:
     return false;
   }
 
-  ProgramFolder folder{{"banner1.txt", "kartei.dll"}};
+  ProgramFolder folder{{"banner1.txt", "kartei.dll", "anleitung.txt"}};
   HWND dialog = nullptr;
 };
 
@@ -244,5 +250,44 @@ TEST_F(RunningProgram, EnterInTheInputListDoesNothingAndEscEnds) {
   ASSERT_TRUE(WaitForFocusOn(1007));
   EXPECT_TRUE(IsWindowVisible(dialog));
   PressKey(VK_ESCAPE);
+  EXPECT_EQ(folder.ExitCode(), 0);
+}
+
+// A visible top-level window of another process of the class named, for which match holds.
+HWND WaitForOtherWindow(const char* className, const std::function<bool(HWND)>& match) {
+  return WaitForWindowWhere([&](HWND window, DWORD process) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return process != GetCurrentProcessId() && lstrcmpiA(name, className) == 0 && match(window);
+  });
+}
+
+TEST_F(RunningProgram, AnleitungOpensTheManualWithTheProgramForTextFiles) {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1024, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1024)));
+  // The system's program for text files (Notepad) shows the manual from the program folder.
+  std::string shown;
+  HWND editor = WaitForOtherWindow("Notepad", [&](HWND window) {
+    // Another process's control answers WM_GETTEXT only when asked directly.
+    char text[256] = {};
+    SendMessageTimeoutA(FindWindowExA(window, nullptr, "Edit", nullptr), WM_GETTEXT, sizeof text,
+                        reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, nullptr);
+    shown = text;
+    return shown.rfind("BUCHWANDLER", 0) == 0;
+  });
+  ASSERT_NE(editor, nullptr) << "no editor showed the manual";
+  EXPECT_NE(Text(editor).find("anleitung"), std::string::npos) << Text(editor);
+  std::ifstream manual(folder.File("anleitung.txt"), std::ios::binary);
+  std::string firstLine;
+  std::getline(manual, firstLine);
+  EXPECT_EQ(shown.substr(0, shown.find('\r')), firstLine.substr(0, firstLine.find('\r')));
+  DWORD editorProcess = 0;
+  GetWindowThreadProcessId(editor, &editorProcess);
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, editorProcess);
+  if (process != nullptr) {
+    TerminateProcess(process, 0);
+    WaitForSingleObject(process, kTimeoutMs);
+    CloseHandle(process);
+  }
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   EXPECT_EQ(folder.ExitCode(), 0);
 }
