@@ -4,13 +4,12 @@
 #include <ole2.h>
 
 #include "framework/message_box.h"
+#include "framework/settings_location.h"
 #include "framework/window.h"
 
 namespace fw {
 
-std::string ProfileFileNameFor(const std::string& applicationName) { return applicationName + ".INI"; }
-
-Application::Application() : profile_(ProfileFileNameFor(ApplicationName())) {}
+Application::Application() : profile_(SettingsFileLocation(ApplicationName(), SystemSettingsFolders())) {}
 
 Application::~Application() = default;
 

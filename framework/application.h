@@ -13,7 +13,8 @@ namespace fw {
 class Application {
 public:
   // Without a name the application is named after the program file; its settings file is
-  // that name with the extension ".INI" in the Windows directory.
+  // that name with the extension ".INI", in the Windows directory where the program may
+  // write there (framework/settings_location.h).
   Application();
   virtual ~Application();
   Application(const Application&) = delete;
@@ -32,8 +33,5 @@ protected:
 private:
   WinProfile profile_;
 };
-
-// "NAME.INI" for the program file ...\NAME.EXE.
-std::string ProfileFileNameFor(const std::string& applicationName);
 
 }  // namespace fw
