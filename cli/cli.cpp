@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "app/conversion.h"
+#include "bw_version.h"
 #include "core/ini_profile.h"
 #include "core/messages.h"
 #include "core/platform.h"
@@ -76,6 +77,7 @@ std::string HelpText() {
          kProfilePlace +
          ")\n"
          "  --help           diese Hilfe\n"
+         "  --version        die Versionsnummer\n"
          "\n"
          "Jede Option nimmt ihren Wert als nächstes Argument oder nach \"=\" (--jahr=2006).\n"
          "\n"
@@ -112,6 +114,7 @@ struct Options {
   std::array<std::optional<std::string>, kPeriodOptionCount> period;
   std::optional<std::string> profilePath;
   bool help = false;
+  bool version = false;
 
   bool HasPeriod() const {
     for (const auto& value : period)
@@ -186,6 +189,10 @@ Options Parse(const std::vector<std::string>& args) {
       options.help = true;
       continue;
     }
+    if (arg == "--version") {
+      options.version = true;
+      continue;
+    }
     if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       positional.push_back(arg);
       continue;
@@ -222,7 +229,7 @@ Options Parse(const std::vector<std::string>& args) {
       *slot = std::move(*system);
     }
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (positional.size() != 2) {
     throw ParseFailure{positional.size() < 2 ? "Es fehlen QUELLE und ZIEL (Hilfe mit --help)."
                                               : "Zu viele Argumente: ",
@@ -403,6 +410,10 @@ int RunCommand(ProcessState& state, const std::vector<std::string>& args, std::o
   } catch (const ParseFailure& failure) {
     printer.Print(Message(failure.message + "%1", failure.argument));
     return kExitWrongCommand;
+  }
+  if (options.version && !options.help) {
+    out << "buchwandler " << BW_VERSION << '\n';
+    return kExitWritten;
   }
   if (options.help) {
     const std::string help = HelpText();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bw_version.h"
 #include "core/platform.h"
 #include "testing/temp_dir.h"
 
@@ -102,6 +103,14 @@ TEST_F(CommandLineTest, HelpExplainsEverythingInGerman) {
   }
   EXPECT_NE(result.out.find(DefaultProfilePath()), std::string::npos);
   EXPECT_TRUE(Snapshot().size() == 5u) << "help writes nothing";
+}
+
+TEST_F(CommandLineTest, VersionIsTheProjectsVersion) {
+  const Result result = Run({"--version"}, false);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, std::string("buchwandler ") + BW_VERSION + "\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_NE(Run({"--help"}, false).out.find("--version"), std::string::npos);
 }
 
 struct WrongCase {
