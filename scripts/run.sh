@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Sets up, builds the program (natively and for 64-bit Windows) and starts BUCHWANDLER.EXE
-# under Wine: on $DISPLAY, or on a fresh Xvfb when no display is set. Where no display can be
-# had at all, it says so and converts the project's sample files with the command line instead.
+# Sets up, builds what starting needs (BUCHWANDLER.EXE, kartei.dll and the program-folder files
+# of the 64-bit Windows build, no tests) and starts BUCHWANDLER.EXE under Wine: on $DISPLAY, or
+# on a fresh Xvfb when no display is set. Where no display can be had at all, it says so and
+# converts the project's sample files with the command line (built natively) instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-scripts/setup.sh
-for preset in native win64; do
-  echo "run: building $preset"
+# Builds targets of a preset, showing the build's progress.
+build() {
+  local preset=$1
+  shift
+  echo "run: building $* ($preset)"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j2 >/dev/null
-done
+  cmake --build --preset "$preset" -j2 --target "$@"
+}
+
+scripts/setup.sh
+build win64 buchwandler_exe bw_program_files
 
 source scripts/wine-env.sh
 
@@ -58,6 +64,7 @@ fi
 
 echo "run: no display available (DISPLAY is unset and Xvfb is missing): the Windows program cannot be shown."
 echo "run: converting the sample files with the command line instead (build/native/buchwandler)."
+build native buchwandler_cli kartei
 out=$(mktemp -d)
 cli="$root/build/native/buchwandler"
 echo "run: DATEV files samples/kne -> booking table $out/buchungen.csv"
