@@ -51,9 +51,10 @@ if display_works; then
   if [ -n "$started_xvfb" ]; then
     # Nobody can see this display: show that the dialog came up, then keep it running.
     for _ in $(seq 300); do
-      xdotool search --name '^BUCHWANDLER$' >/dev/null 2>&1 && break
+      xdotool search --onlyvisible --name '^BUCHWANDLER$' >/dev/null 2>&1 && break
       sleep 0.1
     done
+    sleep 1  # shown is not yet painted
     import -display "$DISPLAY" -window root "$root/build/run-screenshot.png" 2>/dev/null &&
       echo "run: the main dialog is up; screenshot in build/run-screenshot.png (Ctrl+C ends it)"
   fi
