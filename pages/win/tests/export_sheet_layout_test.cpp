@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/win/win_user_interface.h"
-#include "framework/scripted_modals.h"
 #include "pages/export_sheet.h"
-#include "pages/win/tests/sheet_driver.h"
+#include "pages/win/export_sheet_window.h"
 #include "testing/memory_profile.h"
+#include "testing/win/scripted_modals.h"
+#include "testing/win/sheet_driver.h"
 
 namespace {
 
@@ -70,8 +70,7 @@ TEST(ExportSheetLayout, NothingOfEitherPageIsCutOff) {
   bw::EvaluationPeriod period;
   bw::ExportSheet sheet{profile, period, '.', 2006};
   sheet.periodPage.selectionId = 7000;
-  bw::WinUserInterface ui{nullptr, profile};
-  fw::ScriptedModals modals;
+  bw::testing::ScriptedModals modals;
   modals.ExpectDialog(bwtest::kSheetCaption, [](HWND) {});
 
   std::vector<std::string> settingsCut, periodCut;
@@ -83,7 +82,7 @@ TEST(ExportSheetLayout, NothingOfEitherPageIsCutOff) {
       driver.Cancel();
     });
   });
-  ui.RunExportSheet(sheet);
+  bw::ShowExportSheet(nullptr, sheet);
   ASSERT_TRUE(script.Finished()) << script.failure();
   EXPECT_THAT(modals.Finish(), IsEmpty());
   EXPECT_THAT(settingsCut, IsEmpty());
