@@ -296,12 +296,26 @@ std::optional<std::string> CheckPeriodOptions(const Options& options) {
   return std::nullopt;
 }
 
+// A count with its noun in singular or plural: "1 Buchung", "8 Buchungen".
+std::string Counted(std::size_t count, const char* singular, const char* plural) {
+  return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+// What a DATEV import read, in one line.
+std::string ImportReport(const ImportSummary& summary) {
+  return "Gelesen: " + Counted(summary.dataFilesRead, "Datendatei", "Datendateien") + " mit " +
+         Counted(summary.bookingsRead, "Buchung", "Buchungen") + "; " +
+         Counted(summary.masterDataFilesSkipped, "Stammdatendatei", "Stammdatendateien") + " übergangen.";
+}
+
 // The user of a command: every question is answered from the command line.
 class CommandUser : public ExportSheetUser {
 public:
   CommandUser(const Options& options, Printer& printer) : options_(options), printer_(printer) {}
 
   void ShowMessage(const Message& message, MessageIcon, const std::string&) override { printer_.Print(message); }
+
+  void ImportRead(const ImportSummary& summary) override { printer_.System(ImportReport(summary)); }
 
   bool ChooseControlFile(std::string& path) override {
     if (options_.source.side != Side::Datev) return false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/booking_schema.h"
+#include "kne/datev_charset.h"
 
 namespace bw {
 
@@ -29,20 +30,32 @@ public:
     while (!AtEnd() && data_[position_] == 0x00) ++position_;
   }
 
-  // The longest run of "0" to "9"; the byte after it stays unread.
+  std::size_t Position() const { return position_; }
+
+  // The longest run of "0" to "9"; the byte after it stays unread. 0x00 inside the run is the
+  // filling of a block end that the record crosses: it is passed over and the run goes on.
   std::string Digits() {
-    const std::size_t begin = position_;
-    while (!AtEnd() && data_[position_] >= '0' && data_[position_] <= '9') ++position_;
-    return std::string(reinterpret_cast<const char*>(data_ + begin), position_ - begin);
+    std::string digits;
+    for (;;) {
+      const std::size_t begin = position_;
+      while (!AtEnd() && data_[position_] >= '0' && data_[position_] <= '9') ++position_;
+      digits.append(reinterpret_cast<const char*>(data_ + begin), position_ - begin);
+      if (AtEnd() || data_[position_] != 0x00) return digits;
+      SkipFilling();
+    }
   }
 
-  // The bytes up to the next 0x1C, which is consumed; without one, up to the end.
+  // The bytes up to the next 0x1C, which is consumed; without one, up to the end. 0x00 is
+  // filling here as well and no part of the text.
   std::string Text() {
-    const std::size_t begin = position_;
-    while (!AtEnd() && data_[position_] != kEndOfText) ++position_;
-    std::string text(reinterpret_cast<const char*>(data_ + begin), position_ - begin);
-    Skip();
-    return text;
+    std::string text;
+    for (;;) {
+      const std::size_t begin = position_;
+      while (!AtEnd() && data_[position_] != kEndOfText && data_[position_] != 0x00) ++position_;
+      text.append(reinterpret_cast<const char*>(data_ + begin), position_ - begin);
+      if (AtEnd()) return text;
+      if (Take() == kEndOfText) return text;
+    }
   }
 
 private:
@@ -62,10 +75,16 @@ std::string FormatAmount(const std::string& digits) {
   return std::string(text, result.ptr);
 }
 
-// Day and month as the record writes them, completed with the booking year: 0303 becomes
-// 03.03.2006, a one-digit day (303) 3.03.2006.
-std::string FormatDate(std::string digits, int bookingYear) {
+// Day and month as the record writes them, completed with the year of that month: 0303
+// becomes 03.03.2006, a one-digit day (303) 3.03.2006.
+std::string FormatDate(std::string digits, const BookingYears& years) {
   const std::size_t first = digits.size() == 3 ? 1 : 2;
+  int year = years.startYear;
+  if (first < digits.size()) {
+    int month = 0;
+    for (char digit : digits.substr(first, 2)) month = month * 10 + (digit - '0');
+    year = years.YearOfMonth(month);
+  }
   for (std::size_t position : {first, first + 3}) {
     if (position >= digits.size()) {
       digits += '.';
@@ -73,8 +92,11 @@ std::string FormatDate(std::string digits, int bookingYear) {
       digits.insert(position, 1, '.');
     }
   }
-  return digits + std::to_string(bookingYear);
+  return digits + std::to_string(year);
 }
+
+// A text field as the program keeps it, in Windows-1252.
+std::string TextField(Cursor& cursor) { return DatevTextToWindows1252(cursor.Text()); }
 
 void AddBooking(ProcessState& state, const std::array<std::string, kBookingFieldCount>& fields) {
   const DatabaseLibrary& library = state.databaseLibrary;
@@ -88,7 +110,7 @@ void AddBooking(ProcessState& state, const std::array<std::string, kBookingField
 enum class RecordEnd { Complete, Stop };
 
 // Reads one booking record from the sign byte to its "y".
-RecordEnd ReadRecord(Cursor& cursor, int bookingYear, std::array<std::string, kBookingFieldCount>& fields) {
+RecordEnd ReadRecord(Cursor& cursor, const BookingYears& years, std::array<std::string, kBookingFieldCount>& fields) {
   if (cursor.AtEnd()) return RecordEnd::Stop;
   const bool positive = cursor.Take() == '+';
   fields[kFieldBetrag] = FormatAmount(cursor.Digits());
@@ -109,7 +131,7 @@ RecordEnd ReadRecord(Cursor& cursor, int bookingYear, std::array<std::string, kB
         fields[credit] = cursor.Digits();
         break;
       case 'd':
-        fields[kFieldDatum] = FormatDate(cursor.Digits(), bookingYear);
+        fields[kFieldDatum] = FormatDate(cursor.Digits(), years);
         break;
       case 'l': {
         std::string key = cursor.Digits();
@@ -120,22 +142,22 @@ RecordEnd ReadRecord(Cursor& cursor, int bookingYear, std::array<std::string, kB
         cursor.Digits();
         break;
       case 0xBD:
-        fields[kFieldBelegnummer] = cursor.Text();
+        fields[kFieldBelegnummer] = TextField(cursor);
         break;
       case 0xBE:
-        fields[kFieldBelegnummer2] = cursor.Text();
+        fields[kFieldBelegnummer2] = TextField(cursor);
         break;
       case 0x1E:
-        fields[kFieldBuchungstext] = cursor.Text();
+        fields[kFieldBuchungstext] = TextField(cursor);
         break;
       case 0xB3:
-        fields[kFieldWaehrung] = cursor.Text();
+        fields[kFieldWaehrung] = TextField(cursor);
         break;
       case 0xBB:
-        fields[kFieldKostenstelle1] = cursor.Text();
+        fields[kFieldKostenstelle1] = TextField(cursor);
         break;
       case 0xBC:
-        fields[kFieldKostenstelle2] = cursor.Text();
+        fields[kFieldKostenstelle2] = TextField(cursor);
         break;
       case 0xB4: case 0xB7: case 0xBA:
         cursor.Text();
@@ -155,20 +177,34 @@ RecordEnd ReadRecord(Cursor& cursor, int bookingYear, std::array<std::string, kB
 
 }  // namespace
 
-bool DecodeBookingData(ProcessState& state, const unsigned char* data, std::size_t length, std::size_t start,
-                       int bookingYear, UserInterface& ui) {
+std::size_t FirstBookingOffset(const unsigned char* data, std::size_t length) {
+  constexpr std::size_t kVersionRecord = 80;
+  if (length <= kVersionRecord || data[kVersionRecord] != 0xB5) return kFirstBookingOffset;
+  Cursor cursor(data, length, kVersionRecord + 1);
+  cursor.Text();
+  if (!cursor.AtEnd() && cursor.Peek() == 'y') cursor.Skip();
+  return cursor.Position();
+}
+
+std::size_t DecodeBookings(ProcessState& state, const unsigned char* data, std::size_t length, std::size_t start,
+                           const BookingYears& years) {
   Cursor cursor(data, length, start);
   std::size_t added = 0;
   for (;;) {
     cursor.SkipFilling();
     if (cursor.AtEnd() || cursor.Peek() == 'x' || cursor.Peek() == 'w') break;
     std::array<std::string, kBookingFieldCount> fields;
-    if (ReadRecord(cursor, bookingYear, fields) != RecordEnd::Complete) break;
+    if (ReadRecord(cursor, years, fields) != RecordEnd::Complete) break;
     AddBooking(state, fields);
     ++added;
   }
-  if (added == 0) {
-    ShowStandardMessage(ui, "Es wurden keine Buchungen gefunden.");
+  return added;
+}
+
+bool DecodeBookingData(ProcessState& state, const unsigned char* data, std::size_t length, std::size_t start,
+                       int bookingYear, UserInterface& ui) {
+  if (DecodeBookings(state, data, length, start, BookingYears::Single(bookingYear)) == 0) {
+    ShowStandardMessage(ui, kNoBookingsFound);
     return false;
   }
   return true;

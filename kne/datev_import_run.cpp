@@ -1,27 +1,22 @@
 #include "kne/datev_import_run.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <string_view>
+#include <optional>
 #include <vector>
 
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/unexpected_error.h"
 #include "kne/booking_decoder.h"
-#include "util/calendar.h"
-#include "util/number_parse.h"
+#include "kne/control_file.h"
 
 namespace bw {
 
 namespace {
 
 constexpr std::size_t kPathLimit = 259;
-constexpr std::size_t kControlFileLength = 256;
 constexpr std::size_t kBlockLength = 256;
-
-int NumberAt(const unsigned char* record, std::size_t offset, std::size_t width) {
-  return static_cast<int>(LeadingInteger(std::string_view(reinterpret_cast<const char*>(record + offset), width)));
-}
 
 enum class Step { Done, Stopped };
 
@@ -38,44 +33,82 @@ bool ReadWhole(UserInterface& ui, const std::string& path, const char* notOpened
   return false;
 }
 
+// A data file of bookings that the control file names, read whole.
+struct BookingFile {
+  std::string bytes;
+  BookingYears years;
+};
+
+// The name of the data file with this number beside the control file.
+std::string DataFilePath(const std::string& folder, int number) {
+  std::vector<char> name(folder.size() + 32);
+  std::snprintf(name.data(), name.size(), "%sED%.05d", folder.c_str(), number);
+  return std::string(name.data());
+}
+
+// Finds and reads every booking data file before the first is decoded, so that a delivery
+// with a missing or damaged file adds no booking of the others either.
+Step ReadBookingFiles(UserInterface& ui, const std::string& folder, const std::vector<FileRecord>& records,
+                      std::vector<BookingFile>& files, ImportSummary& summary) {
+  std::vector<int> numbers;
+  for (const FileRecord& record : records) {
+    if (record.masterData) {
+      ++summary.masterDataFilesSkipped;
+      continue;
+    }
+    // A data file named twice is still read once: its bookings are in the delivery once.
+    if (std::find(numbers.begin(), numbers.end(), record.dataFileNumber) != numbers.end()) continue;
+    numbers.push_back(record.dataFileNumber);
+
+    const std::string dataPath = DataFilePath(folder, record.dataFileNumber);
+    if (dataPath.size() < 2 || dataPath.size() > kPathLimit || !FileExists(dataPath.c_str())) {
+      ShowStandardMessage(ui, "Die Buchungsdatendatei wurde nicht gefunden.");
+      return Step::Stopped;
+    }
+    BookingFile file{{}, record.years};
+    if (!ReadWhole(ui, dataPath, "Die Datendatei konnte nicht geöffnet werden.", file.bytes)) return Step::Stopped;
+    if (file.bytes.empty() || file.bytes.size() % kBlockLength != 0) {
+      ShowStandardMessage(ui, kBadFormat);
+      return Step::Stopped;
+    }
+    files.push_back(std::move(file));
+  }
+  return Step::Done;
+}
+
 // Steps from opening the control file to the end of decoding; a platform failure on the way
 // (memory, a read that comes back short) is left to the caller's catch-all.
-Step ReadChosenFiles(ProcessState& state, UserInterface& ui, const std::string& controlPath) {
+Step ReadChosenFiles(ProcessState& state, UserInterface& ui, const std::string& controlPath,
+                     ImportSummary& summary) {
   std::string controlBytes;
-  // One byte more than the control file has tells a longer file from the right one.
+  // One byte more than the longest control file tells a longer file from the right one.
   if (!ReadWhole(ui, controlPath, "Die Verwaltungsdatei konnte nicht geöffnet werden.", controlBytes,
-                 kControlFileLength + 1)) {
+                 (kMaxFileRecords + 1) * kControlRecordLength + 1)) {
     return Step::Stopped;
   }
-  if (controlBytes.size() != kControlFileLength) {
+  if (!IsControlFileLength(controlBytes.size())) {
     ShowStandardMessage(ui, kBadFormat);
     return Step::Stopped;
   }
-  const auto* control = reinterpret_cast<const unsigned char*>(controlBytes.data());
-
-  // File record: data file number at 129, period start DDMMYY at 160.
-  const int dataFileNumber = NumberAt(control, 129, 5);
-  const CalendarDate periodStart =
-      NormalizeDate(2000 + NumberAt(control, 164, 2), NumberAt(control, 162, 2), NumberAt(control, 160, 2));
-  const int bookingYear = periodStart.year;
-
-  const std::string folder = ControlFileFolder(controlPath);
-  std::vector<char> name(folder.size() + 32);
-  std::snprintf(name.data(), name.size(), "%sED%.05d", folder.c_str(), dataFileNumber);
-  const std::string dataPath(name.data());
-  if (dataPath.size() < 2 || dataPath.size() > kPathLimit || !FileExists(dataPath.c_str())) {
-    ShowStandardMessage(ui, "Die Buchungsdatendatei wurde nicht gefunden.");
-    return Step::Stopped;
-  }
-
-  std::string data;
-  if (!ReadWhole(ui, dataPath, "Die Datendatei konnte nicht geöffnet werden.", data)) return Step::Stopped;
-  if (data.empty() || data.size() % kBlockLength != 0) {
+  const std::optional<std::vector<FileRecord>> records =
+      ReadFileRecords(reinterpret_cast<const unsigned char*>(controlBytes.data()), controlBytes.size());
+  if (!records) {
     ShowStandardMessage(ui, kBadFormat);
     return Step::Stopped;
   }
-  DecodeBookingData(state, reinterpret_cast<const unsigned char*>(data.data()), data.size(), kFirstBookingOffset,
-                    bookingYear, ui);
+
+  std::vector<BookingFile> files;
+  if (ReadBookingFiles(ui, ControlFileFolder(controlPath), *records, files, summary) != Step::Done) {
+    return Step::Stopped;
+  }
+  for (BookingFile& file : files) {
+    const auto* data = reinterpret_cast<const unsigned char*>(file.bytes.data());
+    summary.bookingsRead +=
+        DecodeBookings(state, data, file.bytes.size(), FirstBookingOffset(data, file.bytes.size()), file.years);
+    ++summary.dataFilesRead;
+    std::string().swap(file.bytes);  // decoded: no need to hold it any longer
+  }
+  if (summary.bookingsRead == 0) ShowStandardMessage(ui, kNoBookingsFound);
   return Step::Done;
 }
 
@@ -111,7 +144,10 @@ ImportOutcome ImportDatevFiles(ConversionContext& context) {
   context.profile.WriteString("MAIN", "IN_DATEV_PATH", path);
 
   try {
-    return ReadChosenFiles(state, ui, path) == Step::Done ? ImportOutcome::Read : ImportOutcome::Failed;
+    ImportSummary summary;
+    if (ReadChosenFiles(state, ui, path, summary) != Step::Done) return ImportOutcome::Failed;
+    ui.ImportRead(summary);
+    return ImportOutcome::Read;
   } catch (...) {
     ShowStandardMessage(ui, kFileNotRead);
     return ImportOutcome::Failed;

@@ -7,15 +7,16 @@
 namespace bw {
 
 enum class ImportOutcome {
-  Read,       // the data file was read and decoded (also when it held no booking)
+  Read,       // the data files were read and decoded (also when they held no booking)
   Cancelled,  // the user did not confirm the file dialog
   Failed,     // a message ended the run
 };
 
 // The DATEV import: empties the working database, asks for the control file (offering the one
 // chosen last, section "MAIN" key "IN_DATEV_PATH", kept in state.storedImportPath), reads it
-// and the data file it names and decodes the bookings into the working database. Read also
-// when the data file held no booking.
+// and the booking data files it names (master-data files are passed over) and decodes their
+// bookings into the working database, in the order of the file records. Read also when the
+// data files held no booking; the user interface is then told what was read.
 ImportOutcome RunDatevImport(ConversionContext& context);
 
 // The folder in which the data file named by a control file is looked for: drive and

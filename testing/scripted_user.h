@@ -74,12 +74,14 @@ public:
   std::vector<std::array<std::string, 6>> settingsShown;  // settings page texts at set-active
   std::vector<PeriodControls> periodShown;                // period page controls at set-active
   std::vector<std::string> sheetCaptions;
+  std::vector<ImportSummary> importSummaries;             // what each DATEV import reported it read
 
   // ExportSheetUser
   void ShowMessage(const Message& message, MessageIcon icon, const std::string& caption = {}) override;
   bool ChooseControlFile(std::string& path) override;
   bool ChooseFolder(std::string& folder, const std::string& title) override;
   bool RunExportSheet(ExportSheet& sheet) override;
+  void ImportRead(const ImportSummary& summary) override { importSummaries.push_back(summary); }
 
 private:
   enum class Kind { Message, ControlFile, Folder, ExportSheet };

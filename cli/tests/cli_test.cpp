@@ -13,6 +13,7 @@
 
 #include "bw_version.h"
 #include "core/platform.h"
+#include "testing/kne_files.h"
 #include "testing/temp_dir.h"
 
 namespace bw::cli {
@@ -40,6 +41,9 @@ void CopyTree(const fs::path& from, const fs::path& to) {
     }
   }
 }
+
+// What the command says after reading the sample delivery.
+const std::string kSampleRead = "Gelesen: 1 Datendatei mit 5 Buchungen; 0 Stammdatendateien übergangen.";
 
 struct Result {
   int status;
@@ -254,7 +258,8 @@ TEST_F(CommandLineTest, DatevToDatabaseReadsTheSample) {
   for (const std::string& source : {Path("kne"), Path("kne/EV01")}) {
     SCOPED_TRACE(source);
     const Result result = Run({"datev:" + source, "db:" + Path("back.csv")});
-    EXPECT_EQ(result.err, "");
+    // After a successful import the command says what it read.
+    EXPECT_EQ(result.err, Terminal(kSampleRead + "\n"));
     ASSERT_EQ(result.status, 0);
     const std::string csv = ReadFile(dir.Path() / "back.csv");
     // The KNE record knows neither the second document number nor cost centres, writes
@@ -347,7 +352,8 @@ TEST_F(CommandLineTest, BadInputStopsWithItsMessageAndWritesNothing) {
       {"data_file_empty", resize("kne/ED00001", 0), "datev:kne", "datev:out", {"Ungültiges Dateiformat."}},
       {"no_bookings_to_datev", [](TempDir& d) { d.Write("kne/ED00001", HeaderOnly(d.Read("kne/ED00001"))); },
        "datev:kne", "datev:out",
-       {"Es wurden keine Buchungen gefunden.", "In dem augewählten Bereich existieren keine Buchungen."}},
+       {"Es wurden keine Buchungen gefunden.", "Gelesen: 1 Datendatei mit 0 Buchungen; 0 Stammdatendateien übergangen.",
+        "In dem augewählten Bereich existieren keine Buchungen."}},
       {"missing_table", nothing, "db:fehlt.csv", "datev:out", {"Fehler beim Import."}},
       {"bad_amount",
        [](TempDir& d) { d.Write("buchungen.csv", "Datum;Betrag\r\n03.03.2006;1,00\r\n03.03.2006;12,x\r\n"); },
@@ -416,7 +422,8 @@ TEST_F(CommandLineTest, FileNamesInMessagesArePrintedAsTyped) {
   fs::create_directories(fs::path(folder) / "ED00001");  // the data file cannot be put in place
   const Result written = Run({"datev:" + Path("kne"), "datev:" + folder, "--jahr", "2006"});
   EXPECT_EQ(written.status, 1);
-  EXPECT_EQ(written.err, Terminal("Zugriff auf ") + folder + separator + "ED00001" + Terminal(" wurde verwehrt.\n"));
+  EXPECT_EQ(written.err, Terminal(kSampleRead + "\n" + "Zugriff auf ") + folder + separator + "ED00001" +
+                            Terminal(" wurde verwehrt.\n"));
 
   const std::string missing = folder + separator + "fehlt.csv";
   const Result read = Run({"db:" + missing, "db:" + Path("x.csv")});
@@ -442,9 +449,37 @@ TEST_F(CommandLineTest, EmptyDatevInputStillWritesAnEmptyTable) {
   dir.Write("kne/ED00001", HeaderOnly(dir.Read("kne/ED00001")));
   const Result result = Run({"datev:" + Path("kne"), "db:" + Path("leer.csv")});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, Terminal("Es wurden keine Buchungen gefunden.\n"));
+  EXPECT_EQ(result.err, Terminal("Es wurden keine Buchungen gefunden.\n"
+                                  "Gelesen: 1 Datendatei mit 0 Buchungen; 0 Stammdatendateien übergangen.\n"));
   const std::string csv = ReadFile(dir.Path() / "leer.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1) << "only the header line";
+}
+
+TEST_F(CommandLineTest, ImportSaysWhatItRead) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> applications;  // one file record each, data files ED00001, ED00002, ...
+    std::string report;
+  };
+  const std::vector<Case> cases = {
+      {"one_each", {"11", "13"}, "Gelesen: 1 Datendatei mit 1 Buchung; 1 Stammdatendatei übergangen."},
+      {"several", {"13", "11", "13", "11"}, "Gelesen: 2 Datendateien mit 2 Buchungen; 2 Stammdatendateien übergangen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir delivery;
+    std::vector<std::string> records;
+    for (std::size_t i = 0; i < c.applications.size(); ++i) {
+      const std::string number = "0000" + std::to_string(i + 1);
+      records.push_back(testing::KneFileRecord(number, c.applications[i]));
+      // Master-data files are not there at all: they are never looked for.
+      if (c.applications[i] != "13") delivery.Write("ED" + number, testing::KneDataFile("+100e1200a8400d0101yx100yz"));
+    }
+    delivery.Write("EV01", testing::KneControlFileOf(records));
+    const Result result = Run({"datev:" + delivery.Folder(), "db:" + Path("read.csv")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, Terminal(c.report + "\n"));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,11 @@ protected:
   bool Decode(const std::vector<unsigned char>& bytes, int year = 2006) {
     state.importedRecords.clear();
     return DecodeBookingData(state, bytes.data(), bytes.size(), kFirstBookingOffset, year, user);
+  }
+  // As the import reads a data file: from the end of its version record, with its years.
+  std::size_t DecodeFile(const std::vector<unsigned char>& bytes, const BookingYears& years) {
+    state.importedRecords.clear();
+    return DecodeBookings(state, bytes.data(), bytes.size(), FirstBookingOffset(bytes.data(), bytes.size()), years);
   }
   Fields Only() {
     EXPECT_EQ(fake.records.size(), 1u);
@@ -147,6 +154,8 @@ TEST_F(DecoderTest, DateDigitsGetDotsAndTheBookingYear) {
 TEST_F(DecoderTest, PostingKeyOnlyWithExactlyOneDigit) {
   const std::vector<TextCase> cases = {
       {"one", "9", "9"}, {"zero", "0", "0"}, {"two", "40", ""}, {"none", "", ""}, {"three", "123", ""},
+      // Filling is no separator: a run split by it is still one run.
+      {"two_split_by_filling", std::string("4\0\0" "0", 4), ""}, {"one_after_filling", std::string("\0\0" "9", 3), "9"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,16 +167,18 @@ TEST_F(DecoderTest, PostingKeyOnlyWithExactlyOneDigit) {
   }
 }
 
+// The labels of text runs and the fields they fill.
+struct TextLabel {
+  unsigned char label;
+  int field;
+};
+const TextLabel kTextLabels[] = {
+    {0xBD, kFieldBelegnummer},   {0xBE, kFieldBelegnummer2},   {0x1E, kFieldBuchungstext},
+    {0xB3, kFieldWaehrung},      {0xBB, kFieldKostenstelle1},  {0xBC, kFieldKostenstelle2},
+};
+
 TEST_F(DecoderTest, TextLabelsFillTheirFields) {
-  struct Case {
-    unsigned char label;
-    int field;
-  };
-  const std::vector<Case> cases = {
-      {0xBD, kFieldBelegnummer},   {0xBE, kFieldBelegnummer2},   {0x1E, kFieldBuchungstext},
-      {0xB3, kFieldWaehrung},      {0xBB, kFieldKostenstelle1},  {0xBC, kFieldKostenstelle2},
-  };
-  for (const Case& c : cases) {
+  for (const TextLabel& c : kTextLabels) {
     SCOPED_TRACE(::testing::Message() << "label 0x" << std::hex << int(c.label));
     fake.records.clear();
     // Text runs keep every byte but 0x1C, digits, letters and label bytes included.
@@ -320,6 +331,164 @@ TEST_F(DecoderTest, ResultCountsOnlyThisCall) {
   const auto bytes = DataFile("x0y");
   EXPECT_FALSE(DecodeBookingData(state, bytes.data(), bytes.size(), kFirstBookingOffset, 2006, user));
   EXPECT_EQ(state.importedRecords, std::vector<KARTEI_RECORD>{17});
+}
+
+// Every label the decoder keeps, in one record.
+const std::string kFullRecord =
+    "+123450l9a8400\xBDR17\x1C\xBE" "B2\x1C" "d0303e1200\x1EMiete\x1C\xB3" "EUR\x1C\xBBK1\x1C\xBCK2\x1Cy";
+const Fields kFullFields{"03.03.2006", "R17", "B2", "1234.50", "1200", "8400", "9", "Miete", "EUR", "K1", "K2"};
+
+// Writers that fill each block to its end let a record run on in the next block, wherever
+// the boundary falls: inside the amount, a label's digits, a text, right after a label.
+TEST_F(DecoderTest, FillingAnywhereInsideARecordIsPassedOver) {
+  for (std::size_t at = 0; at <= kFullRecord.size(); ++at) {
+    for (std::size_t filling : {1u, 6u}) {
+      SCOPED_TRACE(::testing::Message() << filling << " bytes of filling after byte " << at);
+      std::string records = kFullRecord;
+      records.insert(at, std::string(filling, '\0'));
+      fake.records.clear();
+      EXPECT_TRUE(Decode(DataFile(records + "x123450yz")));
+      EXPECT_EQ(Only(), kFullFields);
+    }
+  }
+}
+
+// A data file as such writers make it: records of many lengths, each block filled with 1 to
+// 6 bytes of 0x00 at its end and the stream going on in the next block.
+std::vector<unsigned char> BlocksFilledAtTheirEnds(const std::string& stream) {
+  std::vector<unsigned char> bytes(kFirstBookingOffset, 'H');
+  std::size_t used = 0;
+  for (std::size_t block = 0; used < stream.size(); ++block) {
+    const std::size_t room = 256 - bytes.size() % 256 - (1 + block % 6);
+    const std::size_t take = std::min(room, stream.size() - used);
+    bytes.insert(bytes.end(), stream.begin() + used, stream.begin() + used + take);
+    used += take;
+    bytes.resize((bytes.size() / 256 + 1) * 256, 0x00);
+  }
+  return bytes;
+}
+
+TEST_F(DecoderTest, RecordsCrossingBlockEndsAreAllRead) {
+  constexpr int kCount = 500;
+  std::string stream;
+  std::vector<Fields> expected;
+  for (int i = 0; i < kCount; ++i) {
+    const bool positive = i % 3 != 0;
+    const std::string cents = std::to_string(i * 10007 + 1);
+    const std::string text = std::string("Text ") + std::string(i % 26, static_cast<char>('a' + i % 26));
+    const std::string day = std::to_string(10 + i % 19);
+    const std::string month = (i % 12 < 9 ? "0" : "") + std::to_string(i % 12 + 1);
+    stream += std::string(1, positive ? '+' : '-') + cents + (i % 4 == 0 ? "l" + std::to_string(i % 10) : "") +
+              "a" + std::to_string(8400 + i) + "\xBDR" + std::to_string(i) + "\x1C" "d" + day + month + "e" +
+              std::to_string(1000 + i) + "\x1E" + text + "\x1C\xB3" "EUR\x1Cy";
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%d.%02d", (i * 10007 + 1) / 100, (i * 10007 + 1) % 100);
+    const std::string account = std::to_string(1000 + i);
+    const std::string contra = std::to_string(8400 + i);
+    expected.push_back({day + "." + month + ".2006", "R" + std::to_string(i), "", amount,
+                        positive ? account : contra, positive ? contra : account,
+                        i % 4 == 0 ? std::to_string(i % 10) : "", text, "EUR", "", ""});
+  }
+  const auto bytes = BlocksFilledAtTheirEnds(stream + "x0yz");
+  ASSERT_GT(bytes.size() / 256, 100u);
+  EXPECT_TRUE(Decode(bytes));
+  ASSERT_EQ(fake.records.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(fake.records[i].fields, expected[i]) << "booking " << i;
+  }
+}
+
+// DATEV's own programs write the letters of German texts in DATEV's character set.
+TEST_F(DecoderTest, DatevLettersInTextFieldsArriveInWindows1252) {
+  const std::string datev = "Erl\x94se \x81\x84\x8E\x94\x99\x9A\xE1\x15\xFE" " A1";
+  const std::string windows = "Erl\xF6se \xFC\xE4\xC4\xF6\xD6\xDC\xDF\xA7\x80" " A1";
+  // Bytes both character sets agree on, Windows-1252 letters among them, stay as they are.
+  const std::string same = "\xE4\xF6\xFC\xDF\x80\xC4 Miete-7 %";
+  for (const TextLabel& c : kTextLabels) {
+    SCOPED_TRACE(::testing::Message() << "label 0x" << std::hex << int(c.label));
+    const std::string label(1, static_cast<char>(c.label));
+    fake.records.clear();
+    EXPECT_TRUE(Decode(DataFile("+1" + label + datev + "\x1Cy+2" + label + same + "\x1Cy")));
+    ASSERT_EQ(fake.records.size(), 2u);
+    EXPECT_EQ(fake.records[0].fields[c.field], windows);
+    EXPECT_EQ(fake.records[1].fields[c.field], same);
+  }
+}
+
+// 80 bytes of data header, then a version record with this text.
+std::vector<unsigned char> WithVersion(const std::string& version, const std::string& records) {
+  std::vector<unsigned char> bytes(80, 'H');
+  const std::string rest = "\xB5" + version + "\x1Cy" + records;
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  return bytes;
+}
+
+TEST_F(DecoderTest, FirstBookingStartsAfterTheVersionRecord) {
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    std::size_t offset;
+  };
+  std::vector<unsigned char> noEndOfText(80, 'H');
+  noEndOfText.push_back(0xB5);
+  for (char c : std::string("1,4,4,-TVK+100e1y")) noEndOfText.push_back(static_cast<unsigned char>(c));
+  std::vector<unsigned char> noY = WithVersion("1,4,4,-TVK", "+1e1y");
+  noY[92] = '+';
+  std::vector<unsigned char> onlyLabel = WithVersion("", "");
+  onlyLabel.resize(81);
+  const std::vector<Case> cases = {
+      {"own_files", WithVersion("1,4,4,-TVK", ExampleRecord()), 93},
+      {"six_character_product", WithVersion("1,4,4,KAREWE", ExampleRecord()), 95},
+      {"short_product", WithVersion("1,8,8,SELF", ExampleRecord()), 93},
+      {"no_version_text", WithVersion("", ExampleRecord()), 83},
+      {"filling_inside", WithVersion(std::string("1,4,\0\0" "4,-TVK", 12), ExampleRecord()), 95},
+      {"no_version_record", DataFile(ExampleRecord()), 93},
+      {"version_label_elsewhere", DataFile("\xB5" "1,4,4,KAREWE\x1Cy"), 93},
+      {"end_of_text_without_y", noY, 92},
+      {"no_end_of_text", noEndOfText, noEndOfText.size()},
+      {"data_ends_at_the_label", onlyLabel, 81},
+      {"shorter_than_a_header", std::vector<unsigned char>(40, 'H'), 93},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FirstBookingOffset(c.bytes.data(), c.bytes.size()), c.offset);
+  }
+}
+
+// A version text longer than the program's own used to be read as an empty booking.
+TEST_F(DecoderTest, LongerVersionRecordAddsNoPhantomBooking) {
+  EXPECT_EQ(DecodeFile(WithVersion("1,4,4,KAREWE", kFullRecord + "x123450yz"), BookingYears::Single(2006)), 1u);
+  EXPECT_EQ(Only(), kFullFields);
+}
+
+TEST_F(DecoderTest, BusinessYearGivesTheMonthsBeforeItsStartTheEndYear) {
+  const BookingYears julyToJune{2006, 7, 2007};
+  const std::vector<TextCase> cases = {
+      {"first_month", "0107", "01.07.2006"},    {"december", "3112", "31.12.2006"},
+      {"january", "1501", "15.01.2007"},        {"last_month", "3006", "30.06.2007"},
+      {"one_digit_day", "301", "3.01.2007"},    {"one_digit_day_august", "308", "3.08.2006"},
+      {"no_month", "12", "12..2006"},           {"no_digits", "", "..2006"},
+      {"one_month_digit", "150", "1.50.2006"},  {"five_digits", "15012", "15.01.22007"},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeFile(DataFile("+1d" + c.digits + "y"), julyToJune), 1u);
+    EXPECT_EQ(Only()[kFieldDatum], c.expected);
+    fake.records.clear();
+  }
+  // A period within one calendar year keeps every booking in it.
+  EXPECT_EQ(DecodeFile(DataFile("+1d1501y+1d1507y"), BookingYears{2006, 7, 2006}), 2u);
+  ASSERT_EQ(fake.records.size(), 2u);
+  EXPECT_EQ(fake.records[0].fields[kFieldDatum], "15.01.2006");
+  EXPECT_EQ(fake.records[1].fields[kFieldDatum], "15.07.2006");
+}
+
+TEST_F(DecoderTest, DecodeBookingsCountsAndShowsNothing) {
+  EXPECT_EQ(DecodeFile(DataFile("x0yz"), BookingYears::Single(2006)), 0u);
+  EXPECT_TRUE(user.shownMessages.empty());
+  EXPECT_EQ(DecodeFile(DataFile("+1e1y+2e2y-3e3yx0yz"), BookingYears::Single(2006)), 3u);
+  EXPECT_EQ(state.importedRecords.size(), 3u);
+  EXPECT_TRUE(user.shownMessages.empty());
 }
 
 TEST(DecoderUnboundTest, UnboundLibraryStillDecodesAndCountsMinusOne) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 
 #include "db/booking_schema.h"
 #include "kne/booking_decoder.h"
+#include "kne/control_file.h"
 #include "testing/fake_kartei.h"
 #include "testing/kne_files.h"
 #include "testing/memory_profile.h"
@@ -45,6 +47,15 @@ protected:
     return RunDatevImport(context);
   }
   std::string ControlPath() const { return dir.File("EV01"); }
+  // One run on the files in dir that either reads the one booking of kOneBooking or stops
+  // with "Ungültiges Dateiformat." and reads none.
+  void ExpectOneBookingOrBadFormat(bool accepted) {
+    user.ExpectControlFile(ControlPath());
+    if (!accepted) user.ExpectMessage(kBadFormat);
+    EXPECT_EQ(Run(), accepted);
+    EXPECT_EQ(fake.records.size(), accepted ? 1u : 0u);
+    user.VerifyDone();
+  }
 
   TempDir dir;
   MemoryProfile profile;
@@ -226,11 +237,7 @@ TEST_F(ImportRunTest, DataFileLengthMustBeANonZeroMultipleOf256) {
     std::string data = DataFile(kOneBooking);
     data.resize(c.length, '\0');
     dir.Write("ED00001", data);
-    user.ExpectControlFile(ControlPath());
-    if (!c.accepted) user.ExpectMessage(kBadFormat);
-    EXPECT_EQ(Run(), c.accepted);
-    EXPECT_EQ(fake.records.size(), c.accepted ? 1u : 0u);
-    user.VerifyDone();
+    ExpectOneBookingOrBadFormat(c.accepted);
   }
 }
 
@@ -282,6 +289,203 @@ TEST_F(ImportRunTest, AnythingUnexpectedEndsTheRunWithItsReason) {
   user.ExpectControlFile(ControlPath()).ExpectMessage("Unerwarteter Fehler: settings file gone");
   EXPECT_EQ(Outcome(), ImportOutcome::Failed);
   EXPECT_TRUE(fake.records.empty());
+}
+
+using testing::KneControlFileOf;
+using testing::KneFileRecord;
+
+// A data file that decodes into bookings if anything reads it as bookings: the label lines
+// of a master-data file ("t1200", 0x1E, "Bank", 0x1C, "y") are of that shape.
+const std::string kMasterData = DataFile("t1200\x1E" "Bank\x1Cyt1400\x1E" "Forderungen\x1Cyz");
+
+TEST_F(ImportRunTest, SeveralFileRecordsReadEveryBookingFileAndPassOverMasterData) {
+  dir.Write("EV01", KneControlFileOf({KneFileRecord("00001", "11", "010107", "310107"),
+                                      KneFileRecord("00002", "13", "010189", "310107"),
+                                      KneFileRecord("00003", "13", "010199", "310107"),
+                                      KneFileRecord("00004", "11", "010108", "311208")}));
+  dir.Write("ED00001", DataFile("+100e1200a8400d0201y+200e1200a8400d0301yx300yz"));
+  dir.Write("ED00002", kMasterData);
+  // ED00003 is missing: a master-data file is never looked for.
+  dir.Write("ED00004", DataFile("+300e1000a4930d0402yx300yz"));
+  user.ExpectControlFile(ControlPath());
+  EXPECT_TRUE(Run());
+  ASSERT_EQ(fake.records.size(), 3u);
+  // In the order of the file records, each with the year of its own period.
+  EXPECT_EQ(fake.records[0].fields[kFieldDatum], "02.01.2007");
+  EXPECT_EQ(fake.records[1].fields[kFieldDatum], "03.01.2007");
+  EXPECT_EQ(fake.records[2].fields[kFieldDatum], "04.02.2008");
+  EXPECT_EQ(fake.records[2].fields[kFieldBetrag], "3.00");
+  EXPECT_EQ(state.importedRecords.size(), 3u);
+  EXPECT_EQ(user.importSummaries, (std::vector<ImportSummary>{{2, 2, 3}}));
+}
+
+TEST_F(ImportRunTest, ControlFileLengthMustFitItsFileRecords) {
+  dir.Write("ED00001", DataFile(kOneBooking));
+  const std::string record = KneFileRecord("00001");
+  struct Case {
+    std::size_t records;
+    int extra;  // bytes more or fewer than the records take
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, false}, {1, -1, false}, {1, 1, false}, {2, -1, false}, {2, 0, true},
+      {2, 1, false}, {3, -64, false}, {3, 0, true}, {5, 0, true},   {5, 127, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.records << " records " << c.extra << " bytes");
+    std::string control = KneControlFileOf(std::vector<std::string>(c.records, record));
+    control.resize(control.size() + c.extra, ' ');
+    dir.Write("EV01", control);
+    // The same data file named several times is read once.
+    ExpectOneBookingOrBadFormat(c.accepted);
+  }
+}
+
+TEST_F(ImportRunTest, EachOfSeveralFileRecordsMustBeginWithV) {
+  dir.Write("ED00001", DataFile(kOneBooking));
+  dir.Write("ED00002", DataFile(kOneBooking));
+  for (std::size_t spoiled : {0u, 1u}) {
+    SCOPED_TRACE(spoiled);
+    std::vector<std::string> records = {KneFileRecord("00001"), KneFileRecord("00002")};
+    records[spoiled][0] = 'v';
+    dir.Write("EV01", KneControlFileOf(records));
+    user.ExpectControlFile(ControlPath()).ExpectMessage(kBadFormat);
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(fake.records.empty());
+    user.VerifyDone();
+  }
+  // One file record alone is read as leniently as ever.
+  std::string record = KneFileRecord("00001");
+  record[0] = ' ';
+  dir.Write("EV01", KneControlFileOf({record}));
+  user.ExpectControlFile(ControlPath());
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(fake.records.size(), 1u);
+}
+
+TEST_F(ImportRunTest, MasterDataAloneGivesNoBookings) {
+  dir.Write("EV01", KneControlFileOf({KneFileRecord("00001", "13")}));
+  dir.Write("ED00001", kMasterData);
+  user.ExpectControlFile(ControlPath()).ExpectMessage(kNoBookings);
+  EXPECT_TRUE(Run());
+  EXPECT_TRUE(fake.records.empty());
+  EXPECT_EQ(user.importSummaries, (std::vector<ImportSummary>{{0, 1, 0}}));
+  user.VerifyDone();
+
+  // Only "13" is master data: under any other application number the same file is decoded,
+  // and its label lines come out as two bookings.
+  for (const char* application : {"11", "  ", "31", "1 ", " 3"}) {
+    SCOPED_TRACE(application);
+    dir.Write("EV01", KneControlFileOf({KneFileRecord("00001", application)}));
+    user.ExpectControlFile(ControlPath());
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(fake.records.size(), 2u);
+    EXPECT_EQ(user.importSummaries.back(), (ImportSummary{1, 0, 2}));
+    user.VerifyDone();
+  }
+}
+
+TEST_F(ImportRunTest, NoBookingInAnyOfSeveralFilesIsSaidOnce) {
+  dir.Write("EV01", KneControlFileOf({KneFileRecord("00001"), KneFileRecord("00002", "13"), KneFileRecord("00003")}));
+  dir.Write("ED00001", DataFile("x0yz"));
+  dir.Write("ED00002", kMasterData);
+  dir.Write("ED00003", DataFile(""));
+  user.ExpectControlFile(ControlPath()).ExpectMessage(kNoBookings);
+  EXPECT_TRUE(Run());
+  user.VerifyDone();
+  EXPECT_EQ(user.shownMessages, std::vector<std::string>{kNoBookings});
+  EXPECT_EQ(user.importSummaries, (std::vector<ImportSummary>{{2, 1, 0}}));
+}
+
+TEST_F(ImportRunTest, BookingsFromAnyOfSeveralFilesAreEnough) {
+  dir.Write("EV01", KneControlFileOf({KneFileRecord("00001"), KneFileRecord("00002")}));
+  dir.Write("ED00001", DataFile("x0yz"));
+  dir.Write("ED00002", DataFile(kOneBooking));
+  user.ExpectControlFile(ControlPath());
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(fake.records.size(), 1u);
+  EXPECT_TRUE(user.shownMessages.empty());
+}
+
+// Every booking file is found and checked before the first is decoded: a delivery with a
+// missing or damaged file adds nothing at all.
+TEST_F(ImportRunTest, FaultyLaterBookingFileStopsBeforeAnyBookingIsAdded) {
+  struct Case {
+    const char* name;
+    std::function<void(TempDir&)> spoil;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"missing", [](TempDir& d) { std::filesystem::remove(d.Path() / "ED00003"); }, kNoDataFile},
+      {"folder", [](TempDir& d) {
+         std::filesystem::remove(d.Path() / "ED00003");
+         std::filesystem::create_directory(d.Path() / "ED00003");
+       }, kDataFileNotOpened},
+      {"length_300", [](TempDir& d) { d.Write("ED00003", std::string(300, '\0')); }, kBadFormat},
+      {"empty", [](TempDir& d) { d.Write("ED00003", ""); }, kBadFormat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    folder.Write("EV01", KneControlFileOf({KneFileRecord("00001"), KneFileRecord("00002", "13"),
+                                           KneFileRecord("00003")}));
+    folder.Write("ED00001", DataFile(kOneBooking));
+    folder.Write("ED00003", DataFile(kOneBooking));
+    c.spoil(folder);
+    user.ExpectControlFile(folder.File("EV01")).ExpectMessage(c.message);
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(fake.records.empty());
+    EXPECT_TRUE(state.importedRecords.empty());
+    EXPECT_TRUE(user.importSummaries.empty());
+    user.VerifyDone();
+  }
+}
+
+TEST_F(ImportRunTest, BusinessYearIntoTheNextCalendarYear) {
+  struct Case {
+    const char* name;
+    std::string start, end;
+    const char* january;
+    const char* july;
+  };
+  const std::vector<Case> cases = {
+      {"july_to_june", "010706", "300607", "15.01.2007", "15.07.2006"},
+      {"within_one_year", "010106", "311206", "15.01.2006", "15.07.2006"},
+      {"end_before_start", "010706", "300605", "15.01.2006", "15.07.2006"},
+      {"blank_end", "010706", "", "15.01.2006", "15.07.2006"},
+      // Carried over like the start: day 0 of January 2007 is the last of December 2006.
+      {"end_carried_back", "010706", "000107", "15.01.2006", "15.07.2006"},
+  };
+  dir.Write("ED00001", DataFile("+1d1501y+2d1507yx3yz"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("EV01", KneControlFileOf({KneFileRecord("00001", "11", c.start, c.end)}));
+    user.ExpectControlFile(ControlPath());
+    EXPECT_TRUE(Run());
+    ASSERT_EQ(fake.records.size(), 2u);
+    EXPECT_EQ(fake.records[0].fields[kFieldDatum], c.january);
+    EXPECT_EQ(fake.records[1].fields[kFieldDatum], c.july);
+    user.VerifyDone();
+  }
+}
+
+TEST_F(ImportRunTest, FirstBookingIsReadAfterALongerVersionRecord) {
+  std::string data = std::string(80, 'H') + "\xB5" "1,4,4,KAREWE\x1Cy" + kOneBooking;
+  data.resize(256, '\0');
+  dir.Write("EV01", ControlFile());
+  dir.Write("ED00001", data);
+  user.ExpectControlFile(ControlPath());
+  EXPECT_TRUE(Run());
+  ASSERT_EQ(fake.records.size(), 1u);
+  EXPECT_EQ(fake.records[0].fields[kFieldBetrag], "1234.50");
+}
+
+TEST(ControlFileLengthTest, UpTo99999FileRecords) {
+  EXPECT_FALSE(IsControlFileLength(128));
+  EXPECT_TRUE(IsControlFileLength(256));
+  EXPECT_TRUE(IsControlFileLength(128 * 100000));
+  EXPECT_FALSE(IsControlFileLength(128 * 100001));
+  EXPECT_FALSE(IsControlFileLength(128 * 100000 + 1));
 }
 
 TEST(ImportRunUnboundTest, WithoutTheLibraryDecodingStillRuns) {

@@ -1,0 +1,12 @@
+#pragma once
+// DATEV's character set in the text fields of booking records. It agrees with Windows-1252
+// except for a few letters that DATEV writes at other byte values (ö as 0x94, ß as 0xE1, ...).
+#include <string>
+
+namespace bw {
+
+// The text with each byte that DATEV's character set uses for ü ä Ä ö Ö Ü ß § € replaced by
+// that letter's Windows-1252 byte; every other byte stays. Plain ASCII comes back unchanged.
+std::string DatevTextToWindows1252(std::string text);
+
+}  // namespace bw
