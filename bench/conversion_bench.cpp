@@ -1,18 +1,17 @@
-// The conversions at the largest size the KNE format allows: a data file of 99,999 blocks
-// holding 399,994 bookings. Each benchmark reports the process's peak memory so far.
+// The pieces of the conversions in-process, at the largest size the KNE format allows: a data
+// file of 99,999 blocks holding 399,994 bookings. Each benchmark reports the process's peak
+// memory so far; command_line_bench.cpp measures whole runs, each in a process of its own.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
+#include "bench/bench_input.h"
 #include "core/ini_profile.h"
 #include "db/booking_schema.h"
 #include "db/database_library.h"
@@ -28,15 +27,6 @@ namespace fs = std::filesystem;
 // Bookings of 53 bytes: two fit beside the headers in the first block, four in every other.
 constexpr int kLargestBookingCount = 2 + 4 * 99998;
 
-kne::KneHeader Header() {
-  kne::KneHeader header;
-  header.beratername = "Berater";
-  header.dfvKennzeichen = "XY";
-  header.periodStart = CalendarDate{2006, 1, 1};
-  header.periodEnd = CalendarDate{2006, 12, 31};
-  return header;
-}
-
 kne::KneBooking Booking(int i) {
   kne::KneBooking booking;
   booking.cents = 10000;
@@ -51,7 +41,7 @@ kne::KneBooking Booking(int i) {
 }
 
 std::string BuildLargestDataFile() {
-  kne::DataFileBuilder builder(Header());
+  kne::DataFileBuilder builder(bench::BenchHeader());
   for (int i = 0; i < kLargestBookingCount; ++i) {
     std::string unit = kne::BuildBookingRecord(Booking(i));
     if (i + 1 == kLargestBookingCount) unit += kne::BuildControlSumAndEndMark(int64_t{10000} * kLargestBookingCount);
@@ -81,12 +71,6 @@ struct Scratch {
 Scratch& scratch() {
   static Scratch instance;
   return instance;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void ReportMemory(benchmark::State& state) {
@@ -183,46 +167,6 @@ void BM_ExportRunLargest(benchmark::State& state) {
   ReportMemory(state);
 }
 BENCHMARK(BM_ExportRunLargest)->Unit(benchmark::kMillisecond);
-
-void RunCommandLine(benchmark::State& state, const std::vector<std::string>& args) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    EmptyWorkingDatabase();
-    state.ResumeTiming();
-    std::ostringstream out, err;
-    if (bw::cli::Run(Program(), args, out, err) != bw::cli::kExitWritten) {
-      state.SkipWithError(("the command line failed: " + err.str()).c_str());
-      break;
-    }
-  }
-  ReportMemory(state);
-}
-
-void BM_CommandLineDatevToDatev(benchmark::State& state) {
-  const std::string& data = LargestDataFile();
-  WriteFile(scratch().File("in/ED00001"), data);
-  WriteFile(scratch().File("in/EV01"), kne::BuildControlFile(Header(), kne::kMaxBlocks));
-  fs::create_directories(scratch().folder / "out");
-  RunCommandLine(state, {"datev:" + scratch().File("in/EV01"), "datev:" + scratch().File("out"), "--profil",
-                         scratch().File("cli.ini")});
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(2 * data.size()));
-}
-BENCHMARK(BM_CommandLineDatevToDatev)->Unit(benchmark::kMillisecond);
-
-void BM_CommandLineDatabaseToDatabase(benchmark::State& state) {
-  std::string table =
-      "Datum;Belegnummer;Belegnummer2;Betrag;Soll-Konto;Haben-Konto;DATEV-Schlüssel;Buchungstext;Währung;"
-      "Kostenstelle1;Kostenstelle2\r\n";
-  for (int i = 0; i < kLargestBookingCount; ++i) {
-    table += std::to_string(1 + i % 28) + ".03.2006;R-" + std::to_string(i) + ";;100.00;1200;8400;9;Büromaterial;EUR;;\r\n";
-  }
-  WriteFile(scratch().File("in/buchungen.csv"), table);
-  RunCommandLine(state, {"db:" + scratch().File("in/buchungen.csv"), "db:" + scratch().File("out/buchungen.csv"),
-                         "--profil", scratch().File("cli.ini")});
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(2 * table.size()));
-  state.counters["bookings"] = kLargestBookingCount;
-}
-BENCHMARK(BM_CommandLineDatabaseToDatabase)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
