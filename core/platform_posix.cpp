@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +122,11 @@ std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, st
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FromErrno(errno, path, FileStep::Open);
   std::string content;
+  // Room for the whole file at once: growing by doubling would hold it nearly twice.
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+    content.reserve(std::min(static_cast<std::size_t>(status.st_size), limit));
+  }
   char buffer[65536];
   while (content.size() < limit) {
     const std::size_t wanted = limit - content.size() < sizeof buffer ? limit - content.size() : sizeof buffer;

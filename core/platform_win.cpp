@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/platform.h"
@@ -123,6 +124,12 @@ std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, st
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return FromLastError(GetLastError(), path, FileStep::Open);
   std::string content;
+  // Room for the whole file at once: growing by doubling would hold it nearly twice.
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+      static_cast<unsigned long long>(size.QuadPart) < content.max_size()) {
+    content.reserve(std::min(static_cast<std::size_t>(size.QuadPart), limit));
+  }
   char buffer[65536];
   while (content.size() < limit) {
     const std::size_t wanted = limit - content.size() < sizeof buffer ? limit - content.size() : sizeof buffer;

@@ -46,16 +46,7 @@ std::string WithoutDots(std::string_view text) {
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
 const char kNotAnAmount[] = "Erwartet wird eine Zahl wie 1.234,50.";
-
-struct Cell {
-  std::string text;
-  int line = 0;
-};
-
-struct Row {
-  int line = 0;
-  std::vector<Cell> cells;
-};
+const char kNoHeader[] = "Zeile 1: Die erste Zeile muss die Spaltennamen enthalten.";
 
 std::string Shown(std::string_view value) {
   std::string shown(value.substr(0, 40));
@@ -67,142 +58,27 @@ std::string Where(int line, size_t column) {
   return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column);
 }
 
-// Cuts the text into rows of cells. Line ends (CR LF, LF or CR) end a row outside quotes and
-// are kept as they are inside them.
-bool SplitRows(std::string_view text, std::vector<Row>& rows, std::string& error) {
-  const size_t n = text.size();
-  size_t i = 0;
-  int line = 1;
-  auto isLineEnd = [&](size_t at) { return text[at] == '\r' || text[at] == '\n'; };
-  while (i < n) {
-    Row row;
-    row.line = line;
-    while (true) {
-      Cell cell;
-      cell.line = line;
-      const size_t column = row.cells.size() + 1;
-      if (i < n && text[i] == '"') {
-        ++i;
-        while (true) {
-          if (i >= n) {
-            error = Where(cell.line, column) + ": Das Anführungszeichen am Anfang des Wertes wird nicht geschlossen.";
-            return false;
-          }
-          const char c = text[i];
-          if (c == '"') {
-            if (i + 1 < n && text[i + 1] == '"') {
-              cell.text += '"';
-              i += 2;
-              continue;
-            }
-            ++i;
-            break;
-          }
-          if (c == '\n' || (c == '\r' && !(i + 1 < n && text[i + 1] == '\n'))) ++line;
-          cell.text += c;
-          ++i;
-        }
-        if (i < n && text[i] != ';' && !isLineEnd(i)) {
-          error = Where(cell.line, column) +
-                  ": Nach dem schließenden Anführungszeichen folgt weder „;“ noch das Zeilenende.";
-          return false;
-        }
-      } else {
-        while (i < n && text[i] != ';' && !isLineEnd(i)) cell.text += text[i++];
-      }
-      row.cells.push_back(std::move(cell));
-      if (i < n && text[i] == ';') {
-        ++i;
-        continue;
-      }
-      break;
-    }
-    if (i < n && text[i] == '\r') {
-      ++i;
-      if (i < n && text[i] == '\n') ++i;
-      ++line;
-    } else if (i < n && text[i] == '\n') {
-      ++i;
-      ++line;
-    }
-    rows.push_back(std::move(row));
-  }
-  return true;
+// Whether text is already an amount in the stored form: an optional "-" (not before zero),
+// the whole part without leading zeros, "." and the decimals. Three decimals are left out:
+// with a single dot they make the amount ambiguous.
+bool IsStoredAmount(std::string_view text, int decimals) {
+  if (decimals <= 0 || decimals == 3) return false;
+  const size_t places = static_cast<size_t>(decimals);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.size() < places + 2 || text[text.size() - places - 1] != '.') return false;
+  const std::string_view whole = text.substr(0, text.size() - places - 1);
+  const std::string_view fraction = text.substr(text.size() - places);
+  if (!AllDigits(whole) || !AllDigits(fraction) || (whole.size() > 1 && whole.front() == '0')) return false;
+  return !negative || whole != "0" || fraction.find_first_not_of('0') != std::string_view::npos;
 }
 
-bool IsEmptyRow(const Row& row) {
-  for (const Cell& cell : row.cells) {
-    if (!cell.text.empty()) return false;
+// NormalizeAmount into a buffer that the caller keeps from value to value.
+bool NormalizeAmountInto(std::string_view text, int decimals, std::string& result, std::string& reason) {
+  if (IsStoredAmount(text, decimals)) {
+    result.assign(text);
+    return true;
   }
-  return true;
-}
-
-// Checks one value against the kind of its field and gives the form to store.
-bool CheckValue(const Field& field, std::string& value, std::string& why) {
-  if (value.empty()) return true;
-  switch (field.type) {
-    case FieldType::Text:
-      return true;
-    case FieldType::Date:
-      if (IsRealDate(value)) {
-        value = std::string(TrimBlanks(value));
-        return true;
-      }
-      why = "„" + Shown(value) + "“ ist kein gültiges Datum der Form Tag.Monat.Jahr (zum Beispiel 3.3.2006).";
-      return false;
-    case FieldType::Number:
-      if (field.decimals <= 0) {
-        if (IsWholeNumber(value)) {
-          value = std::string(TrimBlanks(value));
-          return true;
-        }
-        why = "„" + Shown(value) + "“ ist keine ganze Zahl.";
-        return false;
-      }
-      if (auto amount = NormalizeAmount(value, field.decimals, why)) {
-        value = *amount;
-        return true;
-      }
-      why = "„" + Shown(value) + "“ ist kein Betrag: " + why;
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string CsvValue(std::string_view value) {
-  const bool quote = value.find_first_of(";\"\r\n") != std::string_view::npos ||
-                     (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back())));
-  if (!quote) return std::string(value);
-  std::string quoted = "\"";
-  for (char c : value) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
-}
-
-std::string WriteCsv(const Database& db) {
-  std::string text;
-  const size_t fieldCount = db.fields().size();
-  for (size_t i = 0; i < fieldCount; ++i) {
-    if (i > 0) text += ';';
-    text += CsvValue(db.fields()[i].name);
-  }
-  text += "\r\n";
-  for (RecordId id : db.Records(ListOrder::Insertion)) {
-    for (size_t i = 0; i < fieldCount; ++i) {
-      if (i > 0) text += ';';
-      text += CsvValue(*db.Value(static_cast<int>(i), id));
-    }
-    text += "\r\n";
-  }
-  return text;
-}
-
-std::optional<std::string> NormalizeAmount(std::string_view text, int decimals, std::string& reason) {
   text = TrimBlanks(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -218,7 +94,7 @@ std::optional<std::string> NormalizeAmount(std::string_view text, int decimals, 
     fraction = std::string(text.substr(comma + 1));
     if (!(AllDigits(integer) || IsGroupedInteger(integer)) || !AllDigits(fraction)) {
       reason = kNotAnAmount;
-      return std::nullopt;
+      return false;
     }
     whole = WithoutDots(integer);
   } else {
@@ -233,33 +109,178 @@ std::optional<std::string> NormalizeAmount(std::string_view text, int decimals, 
       fraction = std::string(text.substr(dot + 1));
       if (!AllDigits(whole) || !AllDigits(fraction)) {
         reason = kNotAnAmount;
-        return std::nullopt;
+        return false;
       }
       if (fraction.size() == 3) {
         // 1.234 may be a thousand with grouping or a decimal point: refuse rather than guess.
         reason = "Der Punkt ist mehrdeutig; bitte mit Dezimalkomma schreiben (1234,00 oder 1,234).";
-        return std::nullopt;
+        return false;
       }
     } else {
       reason = kNotAnAmount;
-      return std::nullopt;
+      return false;
     }
   }
   const size_t places = static_cast<size_t>(decimals);
   if (fraction.size() > places) {
     if (fraction.find_first_not_of('0', places) != std::string::npos) {
       reason = "Mehr als " + std::to_string(decimals) + " Nachkommastellen.";
-      return std::nullopt;
+      return false;
     }
     fraction.resize(places);
   }
   fraction.resize(places, '0');
   const size_t firstSignificant = whole.find_first_not_of('0');
   whole = firstSignificant == std::string::npos ? "0" : whole.substr(firstSignificant);
-  std::string result = whole;
-  if (places > 0) result += "." + fraction;
   const bool zero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
-  return negative && !zero ? "-" + result : result;
+  result.clear();
+  if (negative && !zero) result += '-';
+  result += whole;
+  if (places > 0) {
+    result += '.';
+    result += fraction;
+  }
+  return true;
+}
+
+// Checks one value against the kind of its field and gives the form to store in value: the
+// value itself, a part of it, or the amount as written into scratch.
+bool CheckValue(const Field& field, std::string_view& value, std::string& scratch, std::string& why) {
+  if (value.empty()) return true;
+  switch (field.type) {
+    case FieldType::Text:
+      return true;
+    case FieldType::Date:
+      if (IsRealDate(value)) {
+        value = TrimBlanks(value);
+        return true;
+      }
+      why = "„" + Shown(value) + "“ ist kein gültiges Datum der Form Tag.Monat.Jahr (zum Beispiel 3.3.2006).";
+      return false;
+    case FieldType::Number:
+      if (field.decimals <= 0) {
+        if (IsWholeNumber(value)) {
+          value = TrimBlanks(value);
+          return true;
+        }
+        why = "„" + Shown(value) + "“ ist keine ganze Zahl.";
+        return false;
+      }
+      if (NormalizeAmountInto(value, field.decimals, scratch, why)) {
+        value = scratch;
+        return true;
+      }
+      why = "„" + Shown(value) + "“ ist kein Betrag: " + why;
+      return false;
+  }
+  return true;
+}
+
+// Bytes as the writer sees them: ordinary, one that makes the value quoted, or the end.
+enum ByteKind : uint8_t { kPlain, kSpecial, kEnd };
+
+struct ByteKinds {
+  ByteKind kind[256] = {};
+  constexpr ByteKinds() {
+    kind[static_cast<unsigned char>(';')] = kSpecial;
+    kind[static_cast<unsigned char>('"')] = kSpecial;
+    kind[static_cast<unsigned char>('\r')] = kSpecial;
+    kind[static_cast<unsigned char>('\n')] = kSpecial;
+    kind[0] = kEnd;
+  }
+};
+constexpr ByteKinds kByteKinds;
+
+// A stored value as the file holds it: its length, and whether it is written in quotes.
+struct ValueShape {
+  size_t length = 0;
+  bool quoted = false;
+};
+
+ValueShape ShapeOf(const char* value) {
+  const char* p = value;
+  bool special = false;
+  while (true) {
+    const ByteKind kind = kByteKinds.kind[static_cast<unsigned char>(*p)];
+    if (kind == kEnd) break;
+    special |= kind == kSpecial;
+    ++p;
+  }
+  const size_t length = static_cast<size_t>(p - value);
+  return ValueShape{length, special || (length > 0 && (IsBlank(value[0]) || IsBlank(value[length - 1])))};
+}
+
+size_t WrittenSize(std::string_view value, bool quoted) {
+  if (!quoted) return value.size();
+  return value.size() + 2 + static_cast<size_t>(std::count(value.begin(), value.end(), '"'));
+}
+
+void AppendValue(std::string& out, std::string_view value, bool quoted) {
+  if (!quoted) {
+    out.append(value);
+    return;
+  }
+  out += '"';
+  for (char c : value) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// The header line and then each record's values, in the order of the fields.
+template <typename Visit>
+void VisitFile(const Database& db, Visit visit) {
+  const std::vector<Field>& fields = db.fields();
+  for (size_t i = 0; i < fields.size(); ++i) visit(fields[i].name.c_str(), i + 1 == fields.size());
+  const RecordTable& records = db.table();
+  for (size_t r = 0; r < records.size(); ++r) {
+    for (size_t i = 0; i < fields.size(); ++i) visit(records.Get(r, i), i + 1 == fields.size());
+  }
+}
+
+}  // namespace
+
+std::string CsvValue(std::string_view value) {
+  const bool quote = value.find_first_of(";\"\r\n") != std::string_view::npos ||
+                     (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back())));
+  std::string written;
+  written.reserve(WrittenSize(value, quote));
+  AppendValue(written, value, quote);
+  return written;
+}
+
+std::string WriteCsv(const Database& db) {
+  if (db.fields().empty()) {
+    // A line per record all the same, each without a value.
+    std::string lines;
+    for (size_t r = 0; r <= db.RecordCount(); ++r) lines += "\r\n";
+    return lines;
+  }
+  // The exact size first, so that the file is written into one buffer that never moves.
+  size_t size = 0;
+  VisitFile(db, [&size](const char* value, bool last) {
+    const ValueShape shape = ShapeOf(value);
+    size += WrittenSize(std::string_view(value, shape.length), shape.quoted) + (last ? 2 : 1);
+  });
+  std::string text;
+  text.reserve(size);
+  VisitFile(db, [&text](const char* value, bool last) {
+    const ValueShape shape = ShapeOf(value);
+    AppendValue(text, std::string_view(value, shape.length), shape.quoted);
+    if (last) {
+      text += "\r\n";
+    } else {
+      text += ';';
+    }
+  });
+  return text;
+}
+
+std::optional<std::string> NormalizeAmount(std::string_view text, int decimals, std::string& reason) {
+  std::string amount;
+  if (!NormalizeAmountInto(text, decimals, amount, reason)) return std::nullopt;
+  return amount;
 }
 
 bool IsWholeNumber(std::string_view text) {
@@ -283,83 +304,273 @@ bool IsRealDate(std::string_view text) {
   return ParseRecordDate(text).has_value();
 }
 
-bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,
-             std::vector<std::vector<std::string>>& records, std::string& error) {
-  const bool utf8 = bytes.substr(0, 3) == kUtf8Bom;
-  if (utf8) bytes.remove_prefix(3);
-  std::vector<Row> rows;
-  if (!SplitRows(bytes, rows, error)) return false;
-  if (rows.empty() || IsEmptyRow(rows.front())) {
-    error = "Zeile 1: Die erste Zeile muss die Spaltennamen enthalten.";
-    return false;
+namespace {
+
+// One cell of a row as it stands in the file: the text between its quotes, if it has them.
+struct Cell {
+  std::string_view raw;
+  bool doubledQuotes = false;  // holds "" for each quote, to be undone
+  int line = 0;
+};
+
+// The reading of a whole file. Each row is cut into cells and then checked; a fault ends the
+// building of records, but the reading goes on as far as a fault of an earlier kind can still
+// turn up, so that the file is refused for the same fault as if each kind were checked over the
+// whole file before the next.
+class CsvReader {
+public:
+  CsvReader(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns)
+      : db_(db), columns_(columns), utf8_(bytes.substr(0, 3) == kUtf8Bom),
+        text_(utf8_ ? bytes.substr(3) : bytes), records_(db.fields().size()) {}
+
+  bool Read(RecordTable& records, std::string& error) {
+    // One record per line at most: the tables of the records never grow while they fill.
+    records_.Reserve(static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1);
+    bool first = true;
+    while (position_ < text_.size()) {
+      if (!SplitRow()) {
+        error = syntaxError_;
+        return false;
+      }
+      if (first) {
+        ReadHeader();
+        first = false;
+      } else {
+        ReadRow();
+      }
+    }
+    if (first) Fault(Kind::NoHeader, kNoHeader);
+    if (fault_ != Kind::None) {
+      error = faultText_;
+      return false;
+    }
+    records = std::move(records_);
+    return true;
   }
-  if (utf8) {
-    for (Row& row : rows) {
-      for (size_t c = 0; c < row.cells.size(); ++c) {
-        auto converted = Utf8ToCp1252(row.cells[c].text);
-        if (!converted) {
-          error = Where(row.cells[c].line, c + 1) +
-                  ": Die Datei ist als UTF-8 gekennzeichnet, aber dieser Wert ist kein UTF-8 oder enthält "
-                  "ein Zeichen, das es in Windows-1252 nicht gibt.";
+
+private:
+  // The kinds of fault in the order in which they are looked for: no header line, UTF-8 that
+  // does not fit, a header line with a column unknown or twice, a record in error.
+  enum class Kind { NoHeader, Utf8, Header, Row, None };
+
+  void Fault(Kind kind, std::string text) {
+    if (kind >= fault_) return;
+    fault_ = kind;
+    faultText_ = std::move(text);
+  }
+
+  bool IsLineEnd(size_t at) const { return text_[at] == '\r' || text_[at] == '\n'; }
+
+  // Cuts the next row into cells. Line ends (CR LF, LF or CR) end a row outside quotes and are
+  // kept as they are inside them. False, with syntaxError_, for quotes that do not close or
+  // text after a closing quote.
+  bool SplitRow() {
+    const size_t n = text_.size();
+    size_t i = position_;
+    cells_.clear();
+    rowLine_ = line_;
+    while (true) {
+      Cell cell;
+      cell.line = line_;
+      const size_t column = cells_.size() + 1;
+      if (i < n && text_[i] == '"') {
+        const size_t begin = ++i;
+        while (true) {
+          if (i >= n) {
+            syntaxError_ = Where(cell.line, column) +
+                           ": Das Anführungszeichen am Anfang des Wertes wird nicht geschlossen.";
+            return false;
+          }
+          const char c = text_[i];
+          if (c == '"') {
+            if (i + 1 < n && text_[i + 1] == '"') {
+              cell.doubledQuotes = true;
+              i += 2;
+              continue;
+            }
+            break;
+          }
+          if (c == '\n' || (c == '\r' && !(i + 1 < n && text_[i + 1] == '\n'))) ++line_;
+          ++i;
+        }
+        cell.raw = text_.substr(begin, i - begin);
+        ++i;
+        if (i < n && text_[i] != ';' && !IsLineEnd(i)) {
+          syntaxError_ = Where(cell.line, column) +
+                         ": Nach dem schließenden Anführungszeichen folgt weder „;“ noch das Zeilenende.";
           return false;
         }
-        row.cells[c].text = std::move(*converted);
+      } else {
+        const size_t begin = i;
+        while (i < n && text_[i] != ';' && !IsLineEnd(i)) ++i;
+        cell.raw = text_.substr(begin, i - begin);
       }
+      cells_.push_back(cell);
+      if (i < n && text_[i] == ';') {
+        ++i;
+        continue;
+      }
+      break;
+    }
+    if (i < n && text_[i] == '\r') {
+      ++i;
+      if (i < n && text_[i] == '\n') ++i;
+      ++line_;
+    } else if (i < n && text_[i] == '\n') {
+      ++i;
+      ++line_;
+    }
+    position_ = i;
+    return true;
+  }
+
+  // The cell's text in Windows-1252, quotes undone: a view of the file where it can be, else of
+  // buffer. False, with the fault noted, for UTF-8 that does not fit.
+  bool CellText(size_t column, std::string& buffer, std::string_view& text) {
+    const Cell& cell = cells_[column];
+    text = cell.raw;
+    if (cell.doubledQuotes) {
+      buffer.clear();
+      for (size_t i = 0; i < text.size(); ++i) {
+        buffer += text[i];
+        if (text[i] == '"') ++i;  // the second of the pair
+      }
+      text = buffer;
+    }
+    if (!utf8_) return true;
+    auto converted = Utf8ToCp1252(std::string(text));
+    if (!converted) {
+      Fault(Kind::Utf8, Where(cell.line, column + 1) +
+                            ": Die Datei ist als UTF-8 gekennzeichnet, aber dieser Wert ist kein UTF-8 oder enthält "
+                            "ein Zeichen, das es in Windows-1252 nicht gibt.");
+      return false;
+    }
+    buffer = std::move(*converted);
+    text = buffer;
+    return true;
+  }
+
+  // After a fault only a fault of an earlier kind matters: UTF-8 the cells cannot be read as.
+  void CheckUtf8Only() {
+    if (!utf8_ || fault_ <= Kind::Utf8) return;
+    std::string_view text;
+    for (size_t c = 0; c < cells_.size(); ++c) {
+      if (!CellText(c, cellBuffer_, text)) return;
     }
   }
 
-  const Row& header = rows.front();
-  std::vector<int> fieldOfColumn;
-  for (size_t c = 0; c < header.cells.size(); ++c) {
-    const std::string& name = header.cells[c].text;
-    int field = -1;
-    for (const ImportColumn& column : columns) {
-      if (column.name == name) {
-        field = column.field;
-        break;
-      }
+  bool RowIsEmpty() const {
+    for (const Cell& cell : cells_) {
+      if (!cell.raw.empty()) return false;
     }
-    if (field < 0) {
-      error = Where(header.line, c + 1) + ": Die Spalte „" + Shown(name) + "“ ist unbekannt.";
-      // A header like "WÃ¤hrung" is UTF-8 read as Windows-1252: say so, it is easy to fix.
-      const auto asUtf8 = utf8 ? std::nullopt : Utf8ToCp1252(name);
-      if (asUtf8 && *asUtf8 != name) {
-        error += " Die Datei scheint UTF-8 ohne Byte-Order-Mark zu sein; bitte als Windows-1252 oder als UTF-8 "
-                 "mit Byte-Order-Mark speichern.";
-      }
-      return false;
-    }
-    for (size_t earlier = 0; earlier < c; ++earlier) {
-      if (fieldOfColumn[earlier] == field) {
-        error = Where(header.line, c + 1) + ": Die Spalte „" + Shown(name) + "“ steht schon in Spalte " +
-                std::to_string(earlier + 1) + ".";
-        return false;
-      }
-    }
-    fieldOfColumn.push_back(field);
+    return true;
   }
 
-  std::vector<std::vector<std::string>> result;
-  const std::vector<Field>& fields = db.fields();
-  for (size_t r = 1; r < rows.size(); ++r) {
-    Row& row = rows[r];
-    if (IsEmptyRow(row)) continue;
-    if (row.cells.size() > fieldOfColumn.size()) {
-      error = Where(row.line, fieldOfColumn.size() + 1) + ": Die Zeile hat " + std::to_string(row.cells.size()) +
-              " Werte, die Kopfzeile aber nur " + std::to_string(fieldOfColumn.size()) + " Spalten.";
-      return false;
+  void ReadHeader() {
+    if (RowIsEmpty()) {
+      Fault(Kind::NoHeader, kNoHeader);
+      return;
     }
-    std::vector<std::string> values(fields.size());
-    for (size_t c = 0; c < row.cells.size(); ++c) {
-      const Field& field = fields[static_cast<size_t>(fieldOfColumn[c])];
+    std::vector<std::string> names(cells_.size());
+    for (size_t c = 0; c < cells_.size(); ++c) {
+      std::string_view text;
+      if (!CellText(c, cellBuffer_, text)) return;
+      names[c] = std::string(text);
+    }
+    for (size_t c = 0; c < names.size(); ++c) {
+      const std::string& name = names[c];
+      int field = -1;
+      for (const ImportColumn& column : columns_) {
+        if (column.name == name) {
+          field = column.field;
+          break;
+        }
+      }
+      if (field < 0) {
+        std::string error = Where(rowLine_, c + 1) + ": Die Spalte „" + Shown(name) + "“ ist unbekannt.";
+        // A header like "WÃ¤hrung" is UTF-8 read as Windows-1252: say so, it is easy to fix.
+        const auto asUtf8 = utf8_ ? std::nullopt : Utf8ToCp1252(name);
+        if (asUtf8 && *asUtf8 != name) {
+          error += " Die Datei scheint UTF-8 ohne Byte-Order-Mark zu sein; bitte als Windows-1252 oder als UTF-8 "
+                   "mit Byte-Order-Mark speichern.";
+        }
+        Fault(Kind::Header, std::move(error));
+        return;
+      }
+      for (size_t earlier = 0; earlier < c; ++earlier) {
+        if (fieldOfColumn_[earlier] == field) {
+          Fault(Kind::Header, Where(rowLine_, c + 1) + ": Die Spalte „" + Shown(name) + "“ steht schon in Spalte " +
+                                  std::to_string(earlier + 1) + ".");
+          return;
+        }
+      }
+      fieldOfColumn_.push_back(field);
+    }
+  }
+
+  void ReadRow() {
+    if (fault_ != Kind::None) {
+      CheckUtf8Only();
+      return;
+    }
+    // Rows of empty values carry no booking.
+    if (RowIsEmpty()) return;
+    if (cells_.size() > fieldOfColumn_.size()) {
+      Fault(Kind::Row, Where(rowLine_, fieldOfColumn_.size() + 1) + ": Die Zeile hat " +
+                           std::to_string(cells_.size()) + " Werte, die Kopfzeile aber nur " +
+                           std::to_string(fieldOfColumn_.size()) + " Spalten.");
+      CheckUtf8Only();
+      return;
+    }
+    const std::vector<Field>& fields = db_.fields();
+    const size_t record = records_.AddRecord();
+    for (size_t c = 0; c < cells_.size(); ++c) {
+      std::string_view value;
+      if (!CellText(c, cellBuffer_, value)) return;
+      const size_t field = static_cast<size_t>(fieldOfColumn_[c]);
       std::string why;
-      if (!CheckValue(field, row.cells[c].text, why)) {
-        error = Where(row.cells[c].line, c + 1) + " („" + field.name + "“): " + why;
-        return false;
+      if (!CheckValue(fields[field], value, amountBuffer_, why)) {
+        Fault(Kind::Row, Where(cells_[c].line, c + 1) + " („" + fields[field].name + "“): " + why);
+        CheckUtf8Only();
+        return;
       }
-      values[static_cast<size_t>(fieldOfColumn[c])] = std::move(row.cells[c].text);
+      if (!value.empty()) records_.Set(record, field, value);
     }
-    result.push_back(std::move(values));
+  }
+
+  const Database& db_;
+  const std::vector<ImportColumn>& columns_;
+  const bool utf8_;
+  const std::string_view text_;
+  RecordTable records_;
+
+  size_t position_ = 0;
+  int line_ = 1;
+  int rowLine_ = 1;
+  std::vector<Cell> cells_;
+  std::vector<int> fieldOfColumn_;
+  std::string cellBuffer_;
+  std::string amountBuffer_;
+
+  std::string syntaxError_;
+  Kind fault_ = Kind::None;
+  std::string faultText_;
+};
+
+}  // namespace
+
+bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,
+             RecordTable& records, std::string& error) {
+  return CsvReader(bytes, db, columns).Read(records, error);
+}
+
+bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,
+             std::vector<std::vector<std::string>>& records, std::string& error) {
+  RecordTable table;
+  if (!ReadCsv(bytes, db, columns, table, error)) return false;
+  std::vector<std::vector<std::string>> result(table.size());
+  for (size_t r = 0; r < table.size(); ++r) {
+    for (size_t f = 0; f < table.fieldCount(); ++f) result[r].emplace_back(table.Get(r, f));
   }
   records = std::move(result);
   return true;

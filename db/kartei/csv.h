@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "db/kartei/record_table.h"
+
 namespace kartei {
 
 class Database;
@@ -27,8 +29,13 @@ struct ImportColumn {
 // Reads a file for import: columns matched by name (in any order, missing ones stay empty),
 // values checked by the kind of their field, amounts brought into the stored form. A file
 // that begins with a UTF-8 byte-order mark is read as UTF-8 and must fit Windows-1252.
-// Returns one vector of values per record (one value per field of db), or false with a
-// German error that names the line and the column.
+// Fills records with one record per booking (one value per field of db), or gives false with
+// a German error that names the line and the column and leaves records as they were. Of
+// several faults it names the one of the earliest kind: the file's quoting, a missing header
+// line, the file's UTF-8, the header line's columns, then the first record in error.
+bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,
+             RecordTable& records, std::string& error);
+// The same, one vector of values per record.
 bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,
              std::vector<std::vector<std::string>>& records, std::string& error);
 

@@ -1,6 +1,6 @@
 #include "db/kartei/database.h"
 
-#include <algorithm>
+#include <stdexcept>
 
 #include "db/kartei/selection.h"
 
@@ -20,8 +20,9 @@ bool Database::AddField(const Field& field, int index, std::string& error) {
     error = "Das Feld „" + field.name + "“ gibt es schon.";
     return false;
   }
+  fields_.reserve(fields_.size() + 1);
+  records_.AddField();
   fields_.push_back(field);
-  for (Record& record : records_) record.values.emplace_back();
   return true;
 }
 
@@ -36,76 +37,74 @@ int Database::FieldIndex(std::string_view name) const {
 }
 
 RecordId Database::AddRecord() {
-  records_.push_back(Record{nextId_, std::vector<std::string>(fields_.size())});
+  records_.AddRecord();
   return nextId_++;
 }
 
-const Database::Record* Database::Find(RecordId id) const {
-  // Identifiers ascend in insertion order, so a binary search finds any record.
-  auto it = std::lower_bound(records_.begin(), records_.end(), id,
-                             [](const Record& record, RecordId wanted) { return record.id < wanted; });
-  return it != records_.end() && it->id == id ? &*it : nullptr;
-}
-
-Database::Record* Database::Find(RecordId id) {
-  return const_cast<Record*>(static_cast<const Database*>(this)->Find(id));
-}
-
 bool Database::SetValue(int field, RecordId id, std::string_view text) {
-  Record* record = Find(id);
-  if (record == nullptr || field < 0 || field >= static_cast<int>(fields_.size())) return false;
-  record->values[static_cast<size_t>(field)].assign(text);
+  const auto index = IndexOf(id);
+  if (!index || field < 0 || field >= static_cast<int>(fields_.size())) return false;
+  records_.Set(*index, static_cast<size_t>(field), text);
   return true;
 }
 
-const std::string* Database::Value(int field, RecordId id) const {
-  const Record* record = Find(id);
-  if (record == nullptr || field < 0 || field >= static_cast<int>(fields_.size())) return nullptr;
-  return &record->values[static_cast<size_t>(field)];
+StoredValue Database::Value(int field, RecordId id) const {
+  const auto index = IndexOf(id);
+  if (!index || field < 0 || field >= static_cast<int>(fields_.size())) return StoredValue();
+  return StoredValue(records_.Get(*index, static_cast<size_t>(field)));
+}
+
+void Database::RemoveAllRecords() {
+  records_.Clear();
+  firstId_ = nextId_;
 }
 
 std::vector<RecordId> Database::ReplaceRecords(std::vector<std::vector<std::string>> values) {
-  std::vector<Record> fresh;
-  fresh.reserve(values.size());
+  RecordTable table(fields_.size());
+  table.Reserve(values.size());
+  for (const std::vector<std::string>& row : values) {
+    const size_t record = table.AddRecord();
+    for (size_t field = 0; field < row.size() && field < fields_.size(); ++field) table.Set(record, field, row[field]);
+  }
+  const RecordId first = ReplaceRecords(std::move(table));
   std::vector<RecordId> ids;
   ids.reserve(values.size());
-  RecordId id = nextId_;
-  for (std::vector<std::string>& row : values) {
-    row.resize(fields_.size());
-    fresh.push_back(Record{id, std::move(row)});
-    ids.push_back(id++);
-  }
-  // Nothing above touched the database, so a failure there leaves it as it was.
-  records_.swap(fresh);
-  nextId_ = id;
+  for (size_t i = 0; i < values.size(); ++i) ids.push_back(first + static_cast<RecordId>(i));
   return ids;
 }
 
-std::vector<RecordId> Database::Records(ListOrder order) const {
-  std::vector<RecordId> ids;
-  ids.reserve(records_.size());
-  for (const Record& record : records_) ids.push_back(record.id);
-  if (order == ListOrder::Insertion) return ids;
-  int dateField = -1;
-  for (size_t i = 0; i < fields_.size() && dateField < 0; ++i) {
-    if (fields_[i].type == FieldType::Date) dateField = static_cast<int>(i);
+RecordId Database::ReplaceRecords(RecordTable&& table) {
+  if (table.fieldCount() != fields_.size()) throw std::logic_error("records made for other fields");
+  records_ = std::move(table);
+  firstId_ = nextId_;
+  nextId_ += static_cast<RecordId>(records_.size());
+  return firstId_;
+}
+
+int Database::JournalField() const {
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].type == FieldType::Date) return static_cast<int>(i);
   }
-  if (dateField < 0) return ids;
-  struct Keyed {
-    std::optional<DateKey> date;
-    RecordId id;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(records_.size());
-  for (const Record& record : records_) {
-    keyed.push_back(Keyed{ParseRecordDate(record.values[static_cast<size_t>(dateField)]), record.id});
+  return -1;
+}
+
+std::vector<RecordId> Database::Records(ListOrder order) const { return SelectRecords(*this, Selection{}, order); }
+
+std::optional<RecordId> Database::FirstOfJournal() const {
+  if (records_.size() == 0) return std::nullopt;
+  const int field = JournalField();
+  if (field < 0) return IdAt(0);
+  // The smallest date wins, the earliest added among equals; with no date at all, the first.
+  size_t first = 0;
+  uint64_t firstKey = kNoDate;
+  for (size_t i = 0; i < records_.size(); ++i) {
+    const uint64_t key = RecordDateKey(records_.Get(i, static_cast<size_t>(field)));
+    if (key < firstKey) {
+      firstKey = key;
+      first = i;
+    }
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (!a.date || !b.date) return a.date.has_value() && !b.date.has_value();
-    return *a.date < *b.date;
-  });
-  for (size_t i = 0; i < keyed.size(); ++i) ids[i] = keyed[i].id;
-  return ids;
+  return IdAt(first);
 }
 
 }  // namespace kartei

@@ -1,11 +1,15 @@
 #pragma once
 // The library's in-memory database: named fields of a kind, records of text values with
 // identifiers that are never reused, and the orders in which records are listed.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "db/kartei/record_table.h"
 
 namespace kartei {
 
@@ -23,6 +27,24 @@ struct Field {
 // The order of record lists: as added, or the journal (by the first date field).
 enum class ListOrder { Insertion, Journal };
 
+// A value as Value() finds it: null for a record or field that does not exist, else the text
+// in the database's store. It reads like a pointer to the text; *value is a copy of it.
+class StoredValue {
+public:
+  StoredValue() = default;
+  explicit StoredValue(const char* text) : text_(text) {}
+  const char* c_str() const { return text_; }
+  std::string operator*() const { return text_; }
+  explicit operator bool() const { return text_ != nullptr; }
+  friend bool operator==(const StoredValue& value, std::nullptr_t) { return value.text_ == nullptr; }
+  friend std::ostream& operator<<(std::ostream& out, const StoredValue& value) {
+    return out << (value.text_ != nullptr ? value.text_ : "(kein Wert)");
+  }
+
+private:
+  const char* text_ = nullptr;
+};
+
 class Database {
 public:
   // Appends a field; index must be the next free one and the name new. Existing records get
@@ -33,36 +55,48 @@ public:
   int FieldIndex(std::string_view name) const;
 
   RecordId AddRecord();
-  bool HasRecord(RecordId id) const { return Find(id) != nullptr; }
+  bool HasRecord(RecordId id) const { return IndexOf(id).has_value(); }
   bool SetValue(int field, RecordId id, std::string_view text);
   // The stored value (stable until it is set again or the records are replaced), or null.
-  const std::string* Value(int field, RecordId id) const;
-  void RemoveAllRecords() { records_.clear(); }
+  StoredValue Value(int field, RecordId id) const;
+  void RemoveAllRecords();
   size_t RecordCount() const { return records_.size(); }
 
   // Replaces every record by new ones holding these values (one vector per record, one value
   // per field; missing values are empty) and returns their identifiers in order.
   std::vector<RecordId> ReplaceRecords(std::vector<std::vector<std::string>> values);
+  // Replaces every record by the records of the table (made for this database's fields); they
+  // get identifiers that follow one another, the first of which this returns.
+  RecordId ReplaceRecords(RecordTable&& table);
 
   // Every record in the given order. Journal order sorts by the calendar date of the first
   // date field, records of the same day as added; records without a real date come last,
   // as added. Without a date field the journal is the insertion order.
   std::vector<RecordId> Records(ListOrder order) const;
+  // The first record of the journal; nullopt when there are no records.
+  std::optional<RecordId> FirstOfJournal() const;
+  // The first date field, -1 when there is none.
+  int JournalField() const;
+
+  // The records by position (0 to RecordCount() - 1, as added) and the identifier of each.
+  const RecordTable& table() const { return records_; }
+  RecordId IdAt(size_t index) const { return firstId_ + static_cast<RecordId>(index); }
 
   ListOrder listOrder = ListOrder::Insertion;  // the order set by the last sort
   std::string sortTopInfo;                      // the view named to the last SetListSortTopInfo
 
 private:
-  struct Record {
-    RecordId id;
-    std::vector<std::string> values;
-  };
-  const Record* Find(RecordId id) const;
-  Record* Find(RecordId id);
+  // Identifiers index the records directly: the records hold firstId_, firstId_ + 1, ...
+  std::optional<size_t> IndexOf(RecordId id) const {
+    const int64_t index = int64_t{id} - firstId_;
+    if (index < 0 || index >= static_cast<int64_t>(records_.size())) return std::nullopt;
+    return static_cast<size_t>(index);
+  }
 
   std::vector<Field> fields_;
-  std::vector<Record> records_;  // insertion order, so ids ascend
-  RecordId nextId_ = 1;
+  RecordTable records_;
+  RecordId firstId_ = 1;  // the identifier of the first record
+  RecordId nextId_ = 1;   // the identifier of the next record added
 };
 
 }  // namespace kartei

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,12 +228,12 @@ const char* KARTEI_GetData(KARTEI_DB db, int32_t field, KARTEI_RECORD record, in
   return Guarded(static_cast<const char*>(nullptr), [&]() -> const char* {
     Database* database = Lookup(db);
     if (database == nullptr) return nullptr;
-    const std::string* value = database->Value(field, record);
-    if (value == nullptr) {
+    const kartei::StoredValue value = database->Value(field, record);
+    if (!value) {
       Fail("Feld " + std::to_string(field) + " von Datensatz " + std::to_string(record) + " gibt es nicht.");
       return nullptr;
     }
-    return value->c_str();
+    return value.c_str();
   });
 }
 
@@ -265,12 +266,12 @@ KARTEI_RECORD KARTEI_Seek(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int3
   return Guarded(KARTEI_RECORD{-1}, [&]() -> KARTEI_RECORD {
     Database* database = Lookup(db);
     if (database == nullptr) return -1;
-    const std::vector<kartei::RecordId> journal = database->Records(kartei::ListOrder::Journal);
-    if (journal.empty()) {
+    const std::optional<kartei::RecordId> first = database->FirstOfJournal();
+    if (!first) {
       Fail("Die Datenbank enthält keinen Datensatz.");
       return -1;
     }
-    return journal.front();
+    return *first;
   });
 }
 
@@ -287,10 +288,7 @@ int32_t KARTEI_GetCategoryChildList(KARTEI_DB db, int32_t parent, int32_t, int32
     std::string error;
     const auto parsed = kartei::ParseSelection(selection != nullptr ? selection : "", *database, error);
     if (!parsed) return Fail(error);
-    std::vector<kartei::RecordId> chosen;
-    for (kartei::RecordId id : database->Records(database->listOrder)) {
-      if (kartei::Matches(*parsed, *database, id)) chosen.push_back(id);
-    }
+    const std::vector<kartei::RecordId> chosen = kartei::SelectRecords(*database, *parsed, database->listOrder);
     KARTEI_RECORD* records = NewList(chosen);
     if (records == nullptr) return Fail("Für die Liste ist nicht genug Speicher frei.");
     *count = static_cast<int32_t>(chosen.size());
@@ -330,18 +328,20 @@ int32_t KARTEI_Import(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t,
     }
     FileChoice choice;
     if (!ChooseFile(KARTEI_PATH_IMPORT, choice)) return 0;
-    std::string bytes;
-    if (auto failure = bw::ReadFileBytes(choice.path, bytes)) return FailShown(choice, FileFailure(*failure));
-    std::string error;
-    std::vector<std::vector<std::string>> records;
-    if (!kartei::ReadCsv(bytes, *database, columns, records, error)) {
-      return FailShown(choice, "Die Datei „" + choice.path + "“ wurde nicht eingelesen.\n" + error);
+    kartei::RecordTable records;
+    {
+      std::string bytes;
+      if (auto failure = bw::ReadFileBytes(choice.path, bytes)) return FailShown(choice, FileFailure(*failure));
+      std::string error;
+      if (!kartei::ReadCsv(bytes, *database, columns, records, error)) {
+        return FailShown(choice, "Die Datei „" + choice.path + "“ wurde nicht eingelesen.\n" + error);
+      }
     }
     // The list is made first: once the records are replaced nothing may fail any more.
     const size_t added = records.size();
     std::unique_ptr<KARTEI_RECORD[]> ids(new KARTEI_RECORD[added > 0 ? added : 1]);
-    const std::vector<kartei::RecordId> fresh = database->ReplaceRecords(std::move(records));
-    std::copy(fresh.begin(), fresh.end(), ids.get());
+    const kartei::RecordId first = database->ReplaceRecords(std::move(records));
+    for (size_t i = 0; i < added; ++i) ids[i] = first + static_cast<kartei::RecordId>(i);
     if (count != nullptr) *count = static_cast<int32_t>(added);
     if (list != nullptr) *list = ids.release();
     return 1;

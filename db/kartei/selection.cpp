@@ -1,5 +1,6 @@
 #include "db/kartei/selection.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "db/kartei/database.h"
@@ -14,42 +15,103 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Blanks, tabs and line ends around an expression or a date do not count.
 std::string_view Trim(std::string_view text) { return bw::Trim(text, " \t\r\n"); }
 
-// The digit groups of text in order; nullopt when a group is too long to be a date part.
-std::optional<std::vector<long>> DigitGroups(std::string_view text) {
-  std::vector<long> groups;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (!IsDigit(text[i])) {
-      ++i;
+// Day, month and year: exactly three digit groups of at most nine digits, separated by runs of
+// other characters, the first and the last character (blanks around left aside) digits.
+// atEnd(p) tells whether p is past the text, so one reading serves measured and NUL-terminated
+// texts alike.
+template <typename AtEnd>
+std::optional<DateKey> ReadDate(const char* p, AtEnd atEnd) {
+  while (!atEnd(p) && IsBlank(*p)) ++p;
+  if (atEnd(p) || !IsDigit(*p)) return std::nullopt;
+  long groups[3];
+  int count = 0;
+  bool endsWithDigit = false;  // whether the last character other than a blank is a digit
+  while (!atEnd(p)) {
+    if (IsDigit(*p)) {
+      if (count == 3) return std::nullopt;
+      long value = 0;
+      int length = 0;
+      while (!atEnd(p) && IsDigit(*p)) {
+        if (++length > 9) return std::nullopt;
+        value = value * 10 + (*p++ - '0');
+      }
+      groups[count++] = value;
+      endsWithDigit = true;
       continue;
     }
-    long value = 0;
-    size_t length = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-      if (++length > 9) return std::nullopt;
-      value = value * 10 + (text[i++] - '0');
-    }
-    groups.push_back(value);
+    if (!IsBlank(*p)) endsWithDigit = false;
+    ++p;
   }
-  return groups;
+  if (!endsWithDigit || count != 3) return std::nullopt;
+  return DateKey{groups[2], groups[1], groups[0]};
+}
+
+bool IsRealDay(const DateKey& key) {
+  return key.month >= 1 && key.month <= 12 && key.day >= 1 &&
+         key.day <= DaysInMonth(static_cast<int>(key.year), static_cast<int>(key.month));
+}
+
+// A date as one number: year, month, day in bit fields that compare as the parts do. A bound
+// need not be a real day; its month is kept only up to 13 and its day up to 32, which compare
+// with every real day as the full values would.
+uint64_t PackedDate(const DateKey& key) {
+  const uint64_t month = key.month > 12 ? 13 : static_cast<uint64_t>(key.month);
+  const uint64_t day = key.month > 12 ? 0 : key.day > 31 ? 32 : static_cast<uint64_t>(key.day);
+  return (static_cast<uint64_t>(key.year) << 10) | (month << 6) | day;
+}
+
+// A chosen record in journal order: its date and its position, which keeps records of the
+// same day (and the undated ones, last) as added.
+struct Dated {
+  uint64_t date;
+  size_t index;
+};
+
+// The positions in journal order. The dates of a database mostly lie within a few years, a
+// few thousand different values: then counting them sorts in two passes; else a sort.
+std::vector<size_t> JournalOrder(const std::vector<Dated>& dated) {
+  uint64_t first = kNoDate;
+  uint64_t last = 0;
+  for (const Dated& record : dated) {
+    if (record.date == kNoDate) continue;
+    first = std::min(first, record.date);
+    last = std::max(last, record.date);
+  }
+  std::vector<size_t> order(dated.size());
+  if (first == kNoDate || last - first <= 4 * dated.size() + 4096) {
+    // One slot per date from first to last, and one for the undated, which come last.
+    const size_t undated = first == kNoDate ? 0 : static_cast<size_t>(last - first) + 1;
+    std::vector<size_t> start(undated + 2, 0);
+    auto slot = [&](uint64_t date) { return date == kNoDate ? undated : static_cast<size_t>(date - first); };
+    for (const Dated& record : dated) ++start[slot(record.date) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    for (const Dated& record : dated) order[start[slot(record.date)]++] = record.index;
+    return order;
+  }
+  std::vector<Dated> sorted = dated;
+  std::sort(sorted.begin(), sorted.end(), [](const Dated& a, const Dated& b) {
+    return a.date != b.date ? a.date < b.date : a.index < b.index;
+  });
+  for (size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].index;
+  return order;
 }
 
 }  // namespace
 
 std::optional<DateKey> ParseBoundDate(std::string_view text) {
-  text = Trim(text);
-  if (text.empty() || !IsDigit(text.front()) || !IsDigit(text.back())) return std::nullopt;
-  const auto groups = DigitGroups(text);
-  if (!groups || groups->size() != 3) return std::nullopt;
-  return DateKey{(*groups)[2], (*groups)[1], (*groups)[0]};
+  const char* end = text.data() + text.size();
+  return ReadDate(text.data(), [end](const char* p) { return p == end; });
 }
 
 std::optional<DateKey> ParseRecordDate(std::string_view text) {
   const auto key = ParseBoundDate(text);
-  if (!key || key->month < 1 || key->month > 12 || key->day < 1 || key->day > DaysInMonth(static_cast<int>(key->year), static_cast<int>(key->month))) {
-    return std::nullopt;
-  }
+  if (!key || !IsRealDay(*key)) return std::nullopt;
   return key;
+}
+
+uint64_t RecordDateKey(const char* text) {
+  const auto key = ReadDate(text, [](const char* p) { return *p == '\0'; });
+  return key && IsRealDay(*key) ? PackedDate(*key) : kNoDate;
 }
 
 std::optional<Selection> ParseSelection(std::string_view text, const Database& db, std::string& error) {
@@ -105,13 +167,71 @@ std::optional<Selection> ParseSelection(std::string_view text, const Database& d
 
 bool Matches(const Selection& selection, const Database& db, int32_t record) {
   for (const Term& term : selection.terms) {
-    const std::string* value = db.Value(term.field, record);
-    if (value == nullptr) return false;
-    const auto date = ParseRecordDate(*value);
+    const StoredValue value = db.Value(term.field, record);
+    if (!value) return false;
+    const auto date = ParseRecordDate(value.c_str());
     if (!date) return false;
     if (term.comparison == Comparison::AtLeast ? *date < term.bound : *date > term.bound) return false;
   }
   return true;
+}
+
+std::vector<RecordId> SelectRecords(const Database& db, const Selection& selection, ListOrder order) {
+  // The terms as one range of dates per field they name.
+  struct Range {
+    size_t field;
+    uint64_t low = 0;
+    uint64_t high = kNoDate;
+  };
+  std::vector<Range> ranges;
+  for (const Term& term : selection.terms) {
+    const size_t field = static_cast<size_t>(term.field);
+    auto range = std::find_if(ranges.begin(), ranges.end(), [field](const Range& r) { return r.field == field; });
+    if (range == ranges.end()) range = ranges.insert(ranges.end(), Range{field});
+    const uint64_t bound = PackedDate(term.bound);
+    if (term.comparison == Comparison::AtLeast) {
+      range->low = std::max(range->low, bound);
+    } else {
+      range->high = std::min(range->high, bound);
+    }
+  }
+
+  const int journal = order == ListOrder::Journal ? db.JournalField() : -1;
+  const RecordTable& table = db.table();
+  std::vector<RecordId> ids;
+  std::vector<Dated> dated;
+  if (journal >= 0) {
+    dated.reserve(table.size());
+  } else {
+    ids.reserve(table.size());
+  }
+  for (size_t i = 0; i < table.size(); ++i) {
+    uint64_t journalDate = kNoDate;
+    bool journalRead = false;
+    bool chosen = true;
+    for (const Range& range : ranges) {
+      const uint64_t date = RecordDateKey(table.Get(i, range.field));
+      if (static_cast<int>(range.field) == journal) {
+        journalDate = date;
+        journalRead = true;
+      }
+      if (date == kNoDate || date < range.low || date > range.high) {
+        chosen = false;
+        break;
+      }
+    }
+    if (!chosen) continue;
+    if (journal < 0) {
+      ids.push_back(db.IdAt(i));
+      continue;
+    }
+    if (!journalRead) journalDate = RecordDateKey(table.Get(i, static_cast<size_t>(journal)));
+    dated.push_back(Dated{journalDate, i});
+  }
+  if (journal < 0) return ids;
+  ids.reserve(dated.size());
+  for (const size_t index : JournalOrder(dated)) ids.push_back(db.IdAt(index));
+  return ids;
 }
 
 }  // namespace kartei

@@ -3,14 +3,15 @@
 //   \eval{Datum|>=|1.3.2006} and \eval{Datum|<=|31.3.2006};
 // and the calendar dates they compare.
 #include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace kartei {
+#include "db/kartei/database.h"
 
-class Database;
+namespace kartei {
 
 // A date as (year, month, day), compared in that order. A bound need not be a real day:
 // 31.4. ends April, 0.5. lies before 1 May.
@@ -24,6 +25,11 @@ struct DateKey {
 // The date of a record's value: day, month and year in that order, separated by any run of
 // characters other than digits, white space around; it must name a real calendar day.
 std::optional<DateKey> ParseRecordDate(std::string_view text);
+
+// The date of a record's value (read up to its NUL) as one number that orders as the dates
+// do; kNoDate, after every date, when the value holds no real date.
+inline constexpr uint64_t kNoDate = ~uint64_t{0};
+uint64_t RecordDateKey(const char* text);
 
 // A bound in an expression: exactly three digit groups (day, month, year) separated by any
 // run of other characters, so a typed range with the regional separator reads the same.
@@ -49,5 +55,9 @@ std::optional<Selection> ParseSelection(std::string_view text, const Database& d
 // Whether the record satisfies every term; a record whose date field holds no real date
 // satisfies no term.
 bool Matches(const Selection& selection, const Database& db, int32_t record);
+
+// The records that satisfy the selection, in the given order (Database::Records). Each
+// record's date is read once, however many terms and sorts use it.
+std::vector<RecordId> SelectRecords(const Database& db, const Selection& selection, ListOrder order);
 
 }  // namespace kartei

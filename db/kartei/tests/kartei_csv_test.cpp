@@ -217,6 +217,29 @@ TEST(KarteiCsv, AmountsAreStoredInTheSchemasForm) {
   }
 }
 
+TEST(KarteiCsv, AmountsWithADecimalPointComeOutInTheStoredForm) {
+  const struct {
+    const char* text;
+    int decimals;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"1234.50", 2, "1234.50"}, {"-3.50", 2, "-3.50"},   {"0.05", 2, "0.05"},     {"-0.05", 2, "-0.05"},
+      {"-0.00", 2, "0.00"},      {"00.50", 2, "0.50"},    {"-007.10", 2, "-7.10"}, {"12.3", 2, "12.30"},
+      {"12.300", 2, nullptr},    {".50", 2, nullptr},     {"-.50", 2, nullptr},    {"5.", 2, nullptr},
+      {"1.234", 3, nullptr},     {"1.2345", 4, "1.2345"}, {"-0.0", 1, "0.0"},      {"7.5", 1, "7.5"},
+      {"7.50", 1, "7.5"},        {"--1.00", 2, nullptr},  {"1.00 ", 2, "1.00"},    {"+1.00", 2, "1.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.decimals));
+    std::string reason;
+    const auto stored = NormalizeAmount(c.text, c.decimals, reason);
+    ASSERT_EQ(stored.has_value(), c.stored != nullptr) << (stored ? *stored : reason);
+    if (stored) {
+      EXPECT_EQ(*stored, c.stored);
+    }
+  }
+}
+
 TEST(KarteiCsv, WholeNumbersAndDates) {
   EXPECT_TRUE(IsWholeNumber("1200"));
   EXPECT_TRUE(IsWholeNumber(" 0 "));
