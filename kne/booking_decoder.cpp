@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "db/booking_schema.h"
 #include "kne/datev_charset.h"
@@ -34,50 +35,75 @@ public:
 
   // The longest run of "0" to "9"; the byte after it stays unread. 0x00 inside the run is the
   // filling of a block end that the record crosses: it is passed over and the run goes on.
-  std::string Digits() {
-    std::string digits;
-    for (;;) {
-      const std::size_t begin = position_;
-      while (!AtEnd() && data_[position_] >= '0' && data_[position_] <= '9') ++position_;
-      digits.append(reinterpret_cast<const char*>(data_ + begin), position_ - begin);
-      if (AtEnd() || data_[position_] != 0x00) return digits;
-      SkipFilling();
-    }
+  // The view stays valid until the next Digits or Text.
+  std::string_view Digits() {
+    return Run([](unsigned char byte) { return byte >= '0' && byte <= '9'; }, false);
   }
 
   // The bytes up to the next 0x1C, which is consumed; without one, up to the end. 0x00 is
   // filling here as well and no part of the text.
-  std::string Text() {
-    std::string text;
-    for (;;) {
-      const std::size_t begin = position_;
-      while (!AtEnd() && data_[position_] != kEndOfText && data_[position_] != 0x00) ++position_;
-      text.append(reinterpret_cast<const char*>(data_ + begin), position_ - begin);
-      if (AtEnd()) return text;
-      if (Take() == kEndOfText) return text;
-    }
+  std::string_view Text() {
+    return Run([](unsigned char byte) { return byte != kEndOfText && byte != 0x00; }, true);
   }
 
 private:
+  // A run of bytes that belong to it, read straight from the data; only a run that filling
+  // interrupts is joined in the cursor's own buffer.
+  template <typename Belongs>
+  std::string_view Run(Belongs belongs, bool consumeEnd) {
+    std::size_t begin = position_;
+    while (!AtEnd() && belongs(data_[position_])) ++position_;
+    if (AtEnd() || data_[position_] != 0x00) {
+      const std::string_view run(reinterpret_cast<const char*>(data_ + begin), position_ - begin);
+      if (consumeEnd) Skip();
+      return run;
+    }
+    joined_.assign(reinterpret_cast<const char*>(data_ + begin), position_ - begin);
+    for (;;) {
+      SkipFilling();
+      begin = position_;
+      while (!AtEnd() && belongs(data_[position_])) ++position_;
+      joined_.append(reinterpret_cast<const char*>(data_ + begin), position_ - begin);
+      if (AtEnd() || data_[position_] != 0x00) break;
+    }
+    if (consumeEnd) Skip();
+    return joined_;
+  }
+
   const unsigned char* data_;
   std::size_t length_;
   std::size_t position_;
+  std::string joined_;
 };
 
 // "%.02f" of the cents times 0.01, without the C library's locale: the database expects "."
-// as decimal point whatever the process's numeric locale is.
-// Empty when the digits are too many for a double: no amount can be made of them.
-std::string FormatAmount(const std::string& digits) {
-  const double value = digits.empty() ? 0.0 : std::strtod(digits.c_str(), nullptr) * 0.01;
-  if (!std::isfinite(value)) return {};
+// as decimal point whatever the process's numeric locale is. Up to 15 digits the double holds
+// the cents so closely that the two decimals are the cents' own last two digits; more digits
+// go the way of the double. False when the digits are too many for a double: no amount can be
+// made of them.
+bool FormatAmount(std::string_view digits, std::string& amount) {
+  std::string_view significant = digits;
+  while (!significant.empty() && significant.front() == '0') significant.remove_prefix(1);
+  amount.clear();
+  if (significant.size() <= 15) {
+    amount.append(significant.size() > 2 ? significant.substr(0, significant.size() - 2) : std::string_view("0"));
+    amount += '.';
+    if (significant.size() < 2) amount.append(2 - significant.size(), '0');
+    amount.append(significant.size() > 2 ? significant.substr(significant.size() - 2) : significant);
+    return true;
+  }
+  const double value = std::strtod(std::string(significant).c_str(), nullptr) * 0.01;
+  if (!std::isfinite(value)) return false;
   char text[400];  // the widest double in fixed notation has 309 digits before the point
   const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-  return std::string(text, result.ptr);
+  amount.assign(text, result.ptr);
+  return true;
 }
 
 // Day and month as the record writes them, completed with the year of that month: 0303
 // becomes 03.03.2006, a one-digit day (303) 3.03.2006.
-std::string FormatDate(std::string digits, const BookingYears& years) {
+void FormatDate(std::string_view digits, const BookingYears& years, std::string& date) {
+  date.assign(digits);
   const std::size_t first = digits.size() == 3 ? 1 : 2;
   int year = years.startYear;
   if (first < digits.size()) {
@@ -86,19 +112,28 @@ std::string FormatDate(std::string digits, const BookingYears& years) {
     year = years.YearOfMonth(month);
   }
   for (std::size_t position : {first, first + 3}) {
-    if (position >= digits.size()) {
-      digits += '.';
+    if (position >= date.size()) {
+      date += '.';
     } else {
-      digits.insert(position, 1, '.');
+      date.insert(position, 1, '.');
     }
   }
-  return digits + std::to_string(year);
+  char text[16];
+  const auto result = std::to_chars(text, text + sizeof text, year);
+  date.append(text, result.ptr);
 }
 
 // A text field as the program keeps it, in Windows-1252.
-std::string TextField(Cursor& cursor) { return DatevTextToWindows1252(cursor.Text()); }
+void ReadTextField(Cursor& cursor, std::string& field) {
+  field.assign(cursor.Text());
+  DatevTextToWindows1252(field);
+}
 
-void AddBooking(ProcessState& state, const std::array<std::string, kBookingFieldCount>& fields) {
+// The eleven values of the booking being read; kept from record to record, so that reading
+// allocates nothing once the buffers have grown to the longest value.
+using BookingFields = std::array<std::string, kBookingFieldCount>;
+
+void AddBooking(ProcessState& state, const BookingFields& fields) {
   const DatabaseLibrary& library = state.databaseLibrary;
   const KARTEI_RECORD record = library.AddRecord(state.workingDatabase, KARTEI_ROOT_CATEGORY, 0, 0, 0, -1, 1, 0);
   for (int32_t field = 0; field < kBookingFieldCount; ++field) {
@@ -110,12 +145,12 @@ void AddBooking(ProcessState& state, const std::array<std::string, kBookingField
 enum class RecordEnd { Complete, Stop };
 
 // Reads one booking record from the sign byte to its "y".
-RecordEnd ReadRecord(Cursor& cursor, const BookingYears& years, std::array<std::string, kBookingFieldCount>& fields) {
+RecordEnd ReadRecord(Cursor& cursor, const BookingYears& years, BookingFields& fields) {
+  for (std::string& field : fields) field.clear();
   if (cursor.AtEnd()) return RecordEnd::Stop;
   const bool positive = cursor.Take() == '+';
-  fields[kFieldBetrag] = FormatAmount(cursor.Digits());
   // An amount beyond any number is read as a byte the decoder cannot place.
-  if (fields[kFieldBetrag].empty()) return RecordEnd::Stop;
+  if (!FormatAmount(cursor.Digits(), fields[kFieldBetrag])) return RecordEnd::Stop;
   const int32_t debit = positive ? kFieldSollKonto : kFieldHabenKonto;
   const int32_t credit = positive ? kFieldHabenKonto : kFieldSollKonto;
 
@@ -125,39 +160,39 @@ RecordEnd ReadRecord(Cursor& cursor, const BookingYears& years, std::array<std::
       case 0x00:
         break;
       case 'e':
-        fields[debit] = cursor.Digits();
+        fields[debit].assign(cursor.Digits());
         break;
       case 'a':
-        fields[credit] = cursor.Digits();
+        fields[credit].assign(cursor.Digits());
         break;
       case 'd':
-        fields[kFieldDatum] = FormatDate(cursor.Digits(), years);
+        FormatDate(cursor.Digits(), years, fields[kFieldDatum]);
         break;
       case 'l': {
-        std::string key = cursor.Digits();
-        if (key.size() == 1) fields[kFieldDatevSchluessel] = key;
+        const std::string_view key = cursor.Digits();
+        if (key.size() == 1) fields[kFieldDatevSchluessel].assign(key);
         break;
       }
       case 'h': case 'j': case 'k': case 'm': case 'n':
         cursor.Digits();
         break;
       case 0xBD:
-        fields[kFieldBelegnummer] = TextField(cursor);
+        ReadTextField(cursor, fields[kFieldBelegnummer]);
         break;
       case 0xBE:
-        fields[kFieldBelegnummer2] = TextField(cursor);
+        ReadTextField(cursor, fields[kFieldBelegnummer2]);
         break;
       case 0x1E:
-        fields[kFieldBuchungstext] = TextField(cursor);
+        ReadTextField(cursor, fields[kFieldBuchungstext]);
         break;
       case 0xB3:
-        fields[kFieldWaehrung] = TextField(cursor);
+        ReadTextField(cursor, fields[kFieldWaehrung]);
         break;
       case 0xBB:
-        fields[kFieldKostenstelle1] = TextField(cursor);
+        ReadTextField(cursor, fields[kFieldKostenstelle1]);
         break;
       case 0xBC:
-        fields[kFieldKostenstelle2] = TextField(cursor);
+        ReadTextField(cursor, fields[kFieldKostenstelle2]);
         break;
       case 0xB4: case 0xB7: case 0xBA:
         cursor.Text();
@@ -190,10 +225,10 @@ std::size_t DecodeBookings(ProcessState& state, const unsigned char* data, std::
                            const BookingYears& years) {
   Cursor cursor(data, length, start);
   std::size_t added = 0;
+  BookingFields fields;
   for (;;) {
     cursor.SkipFilling();
     if (cursor.AtEnd() || cursor.Peek() == 'x' || cursor.Peek() == 'w') break;
-    std::array<std::string, kBookingFieldCount> fields;
     if (ReadRecord(cursor, years, fields) != RecordEnd::Complete) break;
     AddBooking(state, fields);
     ++added;

@@ -34,9 +34,8 @@ constexpr std::array<unsigned char, 256> kTable = BuildTable();
 
 }  // namespace
 
-std::string DatevTextToWindows1252(std::string text) {
+void DatevTextToWindows1252(std::string& text) {
   for (char& c : text) c = static_cast<char>(kTable[static_cast<unsigned char>(c)]);
-  return text;
 }
 
 }  // namespace bw

@@ -5,8 +5,8 @@
 
 namespace bw {
 
-// The text with each byte that DATEV's character set uses for ü ä Ä ö Ö Ü ß § € replaced by
-// that letter's Windows-1252 byte; every other byte stays. Plain ASCII comes back unchanged.
-std::string DatevTextToWindows1252(std::string text);
+// Replaces in the text each byte that DATEV's character set uses for ü ä Ä ö Ö Ü ß § € with
+// that letter's Windows-1252 byte; every other byte stays, plain ASCII among them.
+void DatevTextToWindows1252(std::string& text);
 
 }  // namespace bw

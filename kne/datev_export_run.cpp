@@ -1,5 +1,7 @@
 #include "kne/datev_export_run.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <new>
 #include <vector>
@@ -44,10 +46,12 @@ std::string DateText(const CalendarDate& date) {
   return buffer;
 }
 
-std::string Field(const ProcessState& state, KARTEI_RECORD record, int32_t field) {
+// The library's text of the field; it stays the library's, so each caller uses or copies it
+// before the next call.
+const char* Field(const ProcessState& state, KARTEI_RECORD record, int32_t field) {
   const char* text =
       state.databaseLibrary.GetData(state.workingDatabase, field, record, field == kFieldDatum ? 0 : 1, 0);
-  return text ? std::string(text) : std::string();
+  return text ? text : "";
 }
 
 // The booking as the messages name it: its place in the export and its date and document number.
@@ -66,13 +70,16 @@ struct ExportFiles {
 
 ExportFiles BuildExportFiles(const ProcessState& state, const kne::KneHeader& header, const ChildList& bookings) {
   kne::DataFileBuilder builder(header);
+  builder.Reserve(static_cast<std::size_t>(bookings.count));
   int64_t totalCents = 0;
+  // One set of buffers for all bookings: after the first few nothing is allocated any more.
+  kne::KneBooking booking;
+  std::string datum, belegnummer, unit;
   for (int32_t i = 0; i < bookings.count; ++i) {
     const KARTEI_RECORD record = bookings.list[i];
-    const std::string datum = Field(state, record, kFieldDatum);
-    const std::string belegnummer = Field(state, record, kFieldBelegnummer);
+    datum.assign(Field(state, record, kFieldDatum));
+    belegnummer.assign(Field(state, record, kFieldBelegnummer));
     try {
-      kne::KneBooking booking;
       booking.cents = kne::AmountToCents(LeadingDouble(Field(state, record, kFieldBetrag)));
       // The control sum is the sum of the amounts as written, so a reader's sum always matches.
       if (__builtin_add_overflow(totalCents, booking.cents, &totalCents)) {
@@ -93,11 +100,12 @@ ExportFiles BuildExportFiles(const ProcessState& state, const kne::KneHeader& he
       booking.month = date.month;
       booking.account = LeadingInteger(Field(state, record, kFieldSollKonto));
       booking.contraAccount = LeadingInteger(Field(state, record, kFieldHabenKonto));
-      booking.documentNumber = CleanExportText(belegnummer, kDocumentNumberLength);
-      booking.bookingText = CleanExportText(Field(state, record, kFieldBuchungstext), kBookingTextLength);
-      booking.postingKey = Field(state, record, kFieldDatevSchluessel);
-      std::string unit = kne::BuildBookingRecord(booking);
-      if (i + 1 == bookings.count) unit += kne::BuildControlSumAndEndMark(totalCents);
+      CleanExportTextInto(belegnummer, kDocumentNumberLength, booking.documentNumber);
+      CleanExportTextInto(Field(state, record, kFieldBuchungstext), kBookingTextLength, booking.bookingText);
+      booking.postingKey.assign(Field(state, record, kFieldDatevSchluessel));
+      unit.clear();
+      kne::AppendBookingRecord(unit, booking);
+      if (i + 1 == bookings.count) kne::AppendControlSumAndEndMark(unit, totalCents);
       builder.AppendUnit(unit);
     } catch (const kne::KneLayoutError& error) {
       throw kne::KneLayoutError(BookingName(static_cast<std::size_t>(i), datum, belegnummer) +
@@ -105,7 +113,7 @@ ExportFiles BuildExportFiles(const ProcessState& state, const kne::KneHeader& he
     }
   }
   ExportFiles files;
-  files.data = builder.Finish();
+  files.data = builder.Take();
   files.control = kne::BuildControlFile(header, builder.BlockCount());
   return files;
 }
@@ -114,24 +122,58 @@ ExportFiles BuildExportFiles(const ProcessState& state, const kne::KneHeader& he
 
 std::string CleanExportText(const std::string& text, std::size_t maxLength) {
   std::string result;
-  result.reserve(text.size());
-  for (const char c : text) {
-    switch (static_cast<unsigned char>(c)) {
-      case 0xF6: result += "oe"; continue;  // ö
-      case 0xE4: result += "ae"; continue;  // ä
-      case 0xFC: result += "ue"; continue;  // ü
-      case 0xC4: result += "Ae"; continue;  // Ä
-      case 0xD6: result += "Oe"; continue;  // Ö
-      case 0xDC: result += "Ue"; continue;  // Ü
-      case 0xDF: result += "ss"; continue;  // ß
-      default: break;
-    }
-    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-                      c == '$' || c == '%' || c == '&' || c == '*' || c == '+' || c == '-' || c == '/';
-    if (kept) result += c;
-  }
-  if (result.size() > maxLength) result.resize(maxLength);
+  CleanExportTextInto(text, maxLength, result);
   return result;
+}
+
+namespace {
+
+// What each byte becomes in a cleaned text: itself, the two letters of its transliteration,
+// or nothing.
+struct CleanedBytes {
+  char text[256][2] = {};
+  uint8_t length[256] = {};
+  constexpr CleanedBytes() {
+    for (int c = 0; c < 256; ++c) {
+      const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                        c == '$' || c == '%' || c == '&' || c == '*' || c == '+' || c == '-' || c == '/';
+      if (kept) {
+        text[c][0] = static_cast<char>(c);
+        length[c] = 1;
+      }
+    }
+    Transliterate(0xF6, "oe");  // ö
+    Transliterate(0xE4, "ae");  // ä
+    Transliterate(0xFC, "ue");  // ü
+    Transliterate(0xC4, "Ae");  // Ä
+    Transliterate(0xD6, "Oe");  // Ö
+    Transliterate(0xDC, "Ue");  // Ü
+    Transliterate(0xDF, "ss");  // ß
+  }
+  constexpr void Transliterate(int c, const char* letters) {
+    text[c][0] = letters[0];
+    text[c][1] = letters[1];
+    length[c] = 2;
+  }
+};
+constexpr CleanedBytes kCleanedBytes;
+
+}  // namespace
+
+void CleanExportTextInto(std::string_view text, std::size_t maxLength, std::string& result) {
+  // Room for every byte written out in two letters, or for the longest text and two more:
+  // both letters of a byte are written, and only as many as it has are kept.
+  result.resize(std::min(2 * text.size(), maxLength + 2));
+  char* const out = result.data();
+  std::size_t length = 0;
+  for (const char c : text) {
+    if (length >= maxLength) break;
+    const auto byte = static_cast<unsigned char>(c);
+    out[length] = kCleanedBytes.text[byte][0];
+    out[length + 1] = kCleanedBytes.text[byte][1];
+    length += kCleanedBytes.length[byte];
+  }
+  result.resize(std::min(length, maxLength));
 }
 
 bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, CalendarDate& end,
@@ -250,7 +292,12 @@ RunOutcome RunDatevExport(ConversionContext& context) {
 
     ExportFiles files = BuildExportFiles(state, header, bookings);
     // The data file first, then the control file that counts its blocks; both appear together.
-    if (auto error = ReplaceFiles({{dataPath, std::move(files.data)}, {controlPath, std::move(files.control)}})) {
+    // Moved in, not listed: a list of files in braces would copy the data file.
+    std::vector<FileContents> written;
+    written.reserve(2);
+    written.push_back(FileContents{dataPath, std::move(files.data)});
+    written.push_back(FileContents{controlPath, std::move(files.control)});
+    if (auto error = ReplaceFiles(written)) {
       context.ui.ShowMessage(FileErrorMessage(*error), MessageIcon::Error);
       return RunOutcome::Failed;
     }

@@ -1,5 +1,7 @@
 #include "kne/kne_format.h"
 
+#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -66,13 +68,28 @@ bool IsMarkerOrControl(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == 0xB3 || c == 0xB5 || c == 0xBD;
 }
 
-std::string FieldText(const std::string& text, std::size_t maximum) {
-  std::string result;
+constexpr std::size_t kMaxDecimalDigits = 20;  // of a 64-bit number
+
+// The text without control and label bytes, cut to maximum bytes, written at out; returns
+// the end of what it wrote.
+char* WriteFieldText(char* out, const std::string& text, std::size_t maximum) {
+  std::size_t kept = 0;
   for (const char c : text) {
-    if (result.size() == maximum) break;
-    if (!IsMarkerOrControl(static_cast<unsigned char>(c))) result.push_back(c);
+    if (kept == maximum) break;
+    if (!IsMarkerOrControl(static_cast<unsigned char>(c))) {
+      out[kept++] = c;
+    }
   }
-  return result;
+  return out + kept;
+}
+
+char* WriteDecimal(char* out, uint64_t value) { return std::to_chars(out, out + kMaxDecimalDigits, value).ptr; }
+
+// 1 to 31 as two digits; callers have checked the range.
+char* WriteTwoDigits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
 }
 
 // Sign and cents the way both the amount and the control sum write them.
@@ -160,6 +177,12 @@ std::string BuildDataHeader(const KneHeader& header) {
 }
 
 std::string BuildBookingRecord(const KneBooking& booking) {
+  std::string record;
+  AppendBookingRecord(record, booking);
+  return record;
+}
+
+void AppendBookingRecord(std::string& out, const KneBooking& booking) {
   // A reader takes the posting key as a run of digits; anything else would end its reading.
   for (const char c : booking.postingKey) {
     if (c < '0' || c > '9') {
@@ -180,34 +203,62 @@ std::string BuildBookingRecord(const KneBooking& booking) {
                          std::to_string(booking.month) + ") ist kein gültiges Datum.");
   }
 
-  std::string record;
-  record += booking.cents < 0 ? "-" : "+";
-  record += std::to_string(Magnitude(booking.cents));
-  if (!booking.postingKey.empty()) record += "l" + booking.postingKey;
-  record += "a" + std::to_string(booking.contraAccount);
-  const std::string documentNumber = FieldText(booking.documentNumber, kDocumentNumberMax);
-  if (!documentNumber.empty() && documentNumber != "0") {
-    record += kDocumentNumberLabel;
-    record += documentNumber;
-    record += kTextEnd;
+  // Written in place. Sign, three numbers, date, labels and marks take fewer than 100 bytes;
+  // the posting key and the two texts come on top.
+  const std::size_t start = out.size();
+  out.resize(start + 100 + booking.postingKey.size() + kDocumentNumberMax + kBookingTextMax);
+  char* const begin = out.data() + start;
+  char* p = begin;
+  *p++ = booking.cents < 0 ? '-' : '+';
+  p = WriteDecimal(p, Magnitude(booking.cents));
+  if (!booking.postingKey.empty()) {
+    *p++ = 'l';
+    p = std::copy(booking.postingKey.begin(), booking.postingKey.end(), p);
   }
-  record += "d" + Digits(static_cast<uint64_t>(booking.day), 2) + Digits(static_cast<uint64_t>(booking.month), 2);
-  record += "e" + std::to_string(booking.account);
-  const std::string bookingText = FieldText(booking.bookingText, kBookingTextMax);
-  if (!bookingText.empty()) {
-    record += kBookingTextLabel;
-    record += bookingText;
-    record += kTextEnd;
+  *p++ = 'a';
+  p = WriteDecimal(p, static_cast<uint64_t>(booking.contraAccount));
+  char* const document = p + 1;
+  char* const documentEnd = WriteFieldText(document, booking.documentNumber, kDocumentNumberMax);
+  if (documentEnd != document && !(documentEnd - document == 1 && *document == '0')) {
+    *p = kDocumentNumberLabel;
+    p = documentEnd;
+    *p++ = kTextEnd;
   }
-  record += kCurrencyLabel;
-  record += "EUR";
-  record += kTextEnd;
-  record += "y";
-  return record;
+  *p++ = 'd';
+  p = WriteTwoDigits(p, booking.day);
+  p = WriteTwoDigits(p, booking.month);
+  *p++ = 'e';
+  p = WriteDecimal(p, static_cast<uint64_t>(booking.account));
+  char* const text = p + 1;
+  char* const textEnd = WriteFieldText(text, booking.bookingText, kBookingTextMax);
+  if (textEnd != text) {
+    *p = kBookingTextLabel;
+    p = textEnd;
+    *p++ = kTextEnd;
+  }
+  *p++ = kCurrencyLabel;
+  *p++ = 'E';
+  *p++ = 'U';
+  *p++ = 'R';
+  *p++ = kTextEnd;
+  *p++ = 'y';
+  out.resize(start + static_cast<std::size_t>(p - begin));
 }
 
 std::string BuildControlSumAndEndMark(int64_t totalCents) {
-  return std::string(totalCents < 0 ? "w" : "x") + std::to_string(Magnitude(totalCents)) + "yz";
+  std::string text;
+  AppendControlSumAndEndMark(text, totalCents);
+  return text;
+}
+
+void AppendControlSumAndEndMark(std::string& out, int64_t totalCents) {
+  char text[kMaxDecimalDigits + 3];
+  char* p = text;
+  *p++ = totalCents < 0 ? 'w' : 'x';
+  p = WriteDecimal(p, Magnitude(totalCents));
+  *p++ = 'y';
+  *p++ = 'z';
+  out.append(text, p);
 }
 
 int64_t AmountToCents(double amount) {
@@ -222,7 +273,13 @@ int64_t AmountToCents(double amount) {
 
 DataFileBuilder::DataFileBuilder(const KneHeader& header) : bytes_(BuildDataHeader(header)) {}
 
-void DataFileBuilder::AppendUnit(const std::string& unit) {
+void DataFileBuilder::Reserve(std::size_t units) {
+  // A unit and the filling after it never take more than a block.
+  const std::size_t blocks = units < kMaxBlocks ? units + 1 : kMaxBlocks;
+  bytes_.reserve(blocks * kBlockSize);
+}
+
+void DataFileBuilder::AppendUnit(std::string_view unit) {
   if (finished_) throw std::logic_error("DataFileBuilder: unit after Finish");
   if (unit.size() > kMaxUnitSize) {
     throw KneLayoutError("Eine Buchung ist mit " + std::to_string(unit.size()) +
@@ -244,16 +301,29 @@ void DataFileBuilder::AppendUnit(const std::string& unit) {
   used_ += unit.size();
 }
 
-std::string DataFileBuilder::Finish() {
+void DataFileBuilder::Complete() {
+  if (taken_) throw std::logic_error("DataFileBuilder: the file was handed over");
   if (!finished_) {
     bytes_.append(kBlockSize - used_, '\0');
     used_ = 0;
     finished_ = true;
+    blockCount_ = static_cast<uint32_t>(bytes_.size() / kBlockSize);
   }
+}
+
+std::string DataFileBuilder::Finish() {
+  Complete();
   return bytes_;
 }
 
+std::string DataFileBuilder::Take() {
+  Complete();
+  taken_ = true;
+  return std::move(bytes_);
+}
+
 uint32_t DataFileBuilder::BlockCount() const {
+  if (finished_) return blockCount_;
   return static_cast<uint32_t>((bytes_.size() + kBlockSize - 1) / kBlockSize);
 }
 

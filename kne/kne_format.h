@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "util/calendar.h"
 
@@ -60,8 +61,11 @@ std::string BuildDataHeader(const KneHeader& header);
 // KneLayoutError for a posting key that is not all digits (a reader takes it as a digit run),
 // a negative account or contra account, or a day or month outside 1-31 and 1-12.
 std::string BuildBookingRecord(const KneBooking& booking);
+// The same, appended to out: the export builds every unit in one buffer it keeps.
+void AppendBookingRecord(std::string& out, const KneBooking& booking);
 // "x" or "w", the absolute total in cents, "y"; then the end mark "z".
 std::string BuildControlSumAndEndMark(int64_t totalCents);
+void AppendControlSumAndEndMark(std::string& out, int64_t totalCents);
 // The amount in cents: |amount| * 100 rounded half away from zero, sign kept. Throws
 // KneLayoutError for an amount that is not finite or whose cents do not fit 64 bits.
 int64_t AmountToCents(double amount);
@@ -71,17 +75,26 @@ int64_t AmountToCents(double amount);
 class DataFileBuilder {
 public:
   explicit DataFileBuilder(const KneHeader& header);
+  // Room for this many units, so that the file is written into one buffer that never moves
+  // (no more than the largest file the format allows; pages never written cost no memory).
+  void Reserve(std::size_t units);
   // Throws KneLayoutError for a unit of more than 250 bytes or past the 99,999th block.
-  void AppendUnit(const std::string& unit);
+  void AppendUnit(std::string_view unit);
   // Fills the last block with 0x00 and returns the whole file.
   std::string Finish();
-  uint32_t BlockCount() const;  // after Finish
+  // Finish, handing the file over instead of copying it; the builder is done with then.
+  std::string Take();
+  uint32_t BlockCount() const;
   std::size_t UsedInBlock() const { return used_; }
 
 private:
+  void Complete();
+
   std::string bytes_;
   std::size_t used_ = kHeaderAndVersionSize;
   bool finished_ = false;
+  bool taken_ = false;
+  uint32_t blockCount_ = 0;
 };
 
 }  // namespace kne

@@ -3,8 +3,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "util/number_parse.h"
-#include "util/string_tokenizer.h"
 #include "util/text.h"
 
 namespace {
@@ -60,39 +58,45 @@ int DaysInMonth(int year, int month) {
 }
 
 bool ParseDate(const std::string& text, char separator, CalendarDate& date) {
-  try {
-    std::string copy(bw::Trim(text));
+  const std::string_view trimmed = bw::Trim(text);
+  if (trimmed.empty()) return false;
 
-    for (const char c : copy) {
-      if (!(c >= '0' && c <= '9') && c != separator) return false;
+  // Day, month and year: the runs of digits between exactly two separators, each possibly
+  // empty (0). A value past what any check below can tell apart is kept at that bound.
+  constexpr int64_t kBeyond = int64_t{INT_MAX} + 1;
+  int64_t parts[3] = {0, 0, 0};
+  int part = 0;
+  for (const char c : trimmed) {
+    if (c == separator) {
+      if (++part > 2) return false;
+    } else if (c >= '0' && c <= '9') {
+      int64_t& value = parts[part];
+      if (value < kBeyond) value = value * 10 + (c - '0');
+      if (value > kBeyond) value = kBeyond;
+    } else {
+      return false;
     }
-
-    c_StringTokenizer tokens(copy, separator, true, false);
-    if (tokens.m_tokens.size() != 3) return false;
-
-    // The parts hold only digits, so their values are never negative.
-    const int64_t yearValue = LeadingInteger(tokens.m_tokens[2]);
-    // A year beyond int is no date this program can hold.
-    if (yearValue > INT_MAX) return false;
-    int year = static_cast<int>(yearValue);
-    if (year < 38) {
-      year += 2000;
-    } else if (year < 100) {
-      year += 1900;
-    }
-    if (year < 1971) year = 1971;
-
-    int64_t month = LeadingInteger(tokens.m_tokens[1]);
-    if (month < 1 || month > 12) month = 1;
-
-    int64_t day = LeadingInteger(tokens.m_tokens[0]);
-    if (day < 1 || day > DaysInMonth(year, static_cast<int>(month))) day = 1;
-
-    date = CalendarDate{year, static_cast<int>(month), static_cast<int>(day)};
-    return true;
-  } catch (...) {
-    return false;
   }
+  if (part != 2) return false;
+
+  // A year beyond int is no date this program can hold.
+  if (parts[2] > INT_MAX) return false;
+  int year = static_cast<int>(parts[2]);
+  if (year < 38) {
+    year += 2000;
+  } else if (year < 100) {
+    year += 1900;
+  }
+  if (year < 1971) year = 1971;
+
+  int64_t month = parts[1];
+  if (month < 1 || month > 12) month = 1;
+
+  int64_t day = parts[0];
+  if (day < 1 || day > DaysInMonth(year, static_cast<int>(month))) day = 1;
+
+  date = CalendarDate{year, static_cast<int>(month), static_cast<int>(day)};
+  return true;
 }
 
 CalendarDate NormalizeDate(int year, int month, int day) {

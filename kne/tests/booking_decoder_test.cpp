@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,30 @@ TEST_F(DecoderTest, AmountDigitsInCents) {
     fake.records.clear();
     EXPECT_TRUE(Decode(DataFile("+" + c.digits + "e1y")));
     EXPECT_EQ(Only()[kFieldBetrag], c.expected);
+  }
+}
+
+// The amount is "%.02f" of the digits read as a number times 0.01; short runs of digits are
+// written without the double, and must come out the same.
+TEST_F(DecoderTest, AmountsOfEveryLengthAsTheDoubleWritesThem) {
+  auto viaDouble = [](const std::string& digits) {
+    char text[400];
+    const double value = std::strtod(digits.c_str(), nullptr) * 0.01;
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr);
+  };
+  std::vector<std::string> runs = {"1", "10", "99", "100", "101", "000000000000000000001", "999999999999995",
+                                   "999999999999999", "1000000000000000", "9999999999999995", "12345678901234567"};
+  uint64_t state = 7;
+  for (int i = 0; i < 400; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    runs.push_back(std::to_string(state % 1000000000000000ULL));      // up to 15 digits
+    runs.push_back(std::to_string(state % 100000000000000000ULL));    // up to 17 digits
+  }
+  for (const std::string& digits : runs) {
+    SCOPED_TRACE(digits);
+    fake.records.clear();
+    EXPECT_TRUE(Decode(DataFile("+" + digits + "e1y")));
+    EXPECT_EQ(Only()[kFieldBetrag], viaDouble(digits));
   }
 }
 
