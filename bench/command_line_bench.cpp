@@ -91,30 +91,25 @@ const Inputs& InputsFor(int bookings) {
   return made.emplace(bookings, inputs).first->second;
 }
 
-// A plain copy of the files: each read whole into memory and written whole to a new file.
+// A plain copy of the files, as a copy command makes it: read and written through one buffer.
 double PlainCopySeconds(const std::vector<fs::path>& files) {
+  static std::vector<char> buffer(1 << 20);
   const Clock::time_point start = Clock::now();
   for (const fs::path& from : files) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) throw std::runtime_error("cannot open " + from.string());
-    std::string bytes(static_cast<std::size_t>(fs::file_size(from)), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = ::read(in, bytes.data() + done, bytes.size() - done);
-      if (got <= 0) throw std::runtime_error("cannot read " + from.string());
-      done += static_cast<std::size_t>(got);
-    }
-    ::close(in);
     const fs::path to = ScratchFolder() / "copy" / from.filename();
     fs::create_directories(to.parent_path());
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) throw std::runtime_error("cannot create " + to.string());
-    done = 0;
-    while (done < bytes.size()) {
-      const ssize_t put = ::write(out, bytes.data() + done, bytes.size() - done);
-      if (put <= 0) throw std::runtime_error("cannot write " + to.string());
-      done += static_cast<std::size_t>(put);
+    if (in < 0 || out < 0) throw std::runtime_error("cannot copy " + from.string());
+    while (true) {
+      const ssize_t got = ::read(in, buffer.data(), buffer.size());
+      if (got < 0) throw std::runtime_error("cannot read " + from.string());
+      if (got == 0) break;
+      if (::write(out, buffer.data(), static_cast<std::size_t>(got)) != got) {
+        throw std::runtime_error("cannot write " + to.string());
+      }
     }
+    ::close(in);
     ::close(out);
   }
   return std::chrono::duration<double>(Clock::now() - start).count();
