@@ -41,6 +41,11 @@ std::optional<FileError> RenameReplacing(const std::string& from, const std::str
 std::optional<FileError> LinkOrCopy(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 
+// --- Memory
+// Asks for large pages for the memory from data on, size bytes, before it is first written
+// (core/large_buffer.h). A hint: where the system has none or refuses, nothing changes.
+void AdviseLargeBuffer(void* data, std::size_t size);
+
 // --- Shared libraries
 // The file name of the shared library called name ("kartei": "kartei.dll", "libkartei.so").
 std::string SharedLibraryFileName(const std::string& name);

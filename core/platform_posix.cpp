@@ -1,10 +1,12 @@
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -126,6 +128,7 @@ std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, st
   struct stat status {};
   if (::fstat(fd, &status) == 0 && status.st_size > 0) {
     content.reserve(std::min(static_cast<std::size_t>(status.st_size), limit));
+    AdviseLargeBuffer(content.data(), content.capacity());
   }
   char buffer[65536];
   while (content.size() < limit) {
@@ -186,6 +189,21 @@ std::optional<FileError> LinkOrCopy(const std::string& from, const std::string& 
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+void AdviseLargeBuffer(void* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  // Large pages only pay for buffers that span several of them.
+  constexpr std::size_t kWorthIt = std::size_t{4} << 20;
+  if (data == nullptr || size < kWorthIt) return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+  const auto end = reinterpret_cast<std::uintptr_t>(data) + size;
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
 
 std::string SharedLibraryFileName(const std::string& name) { return "lib" + name + ".so"; }
 

@@ -192,6 +192,9 @@ std::optional<FileError> LinkOrCopy(const std::string& from, const std::string& 
 
 bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
+// Large pages on Windows need a privilege that a desktop program does not have.
+void AdviseLargeBuffer(void*, std::size_t) {}
+
 std::string SharedLibraryFileName(const std::string& name) { return name + ".dll"; }
 
 // A plain file name lets the system search the program's folder first.

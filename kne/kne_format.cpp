@@ -1,10 +1,12 @@
 #include "kne/kne_format.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+#include "core/large_buffer.h"
 
 namespace kne {
 
@@ -203,17 +205,17 @@ void AppendBookingRecord(std::string& out, const KneBooking& booking) {
                          std::to_string(booking.month) + ") ist kein gültiges Datum.");
   }
 
-  // Written in place. Sign, three numbers, date, labels and marks take fewer than 100 bytes;
-  // the posting key and the two texts come on top.
-  const std::size_t start = out.size();
-  out.resize(start + 100 + booking.postingKey.size() + kDocumentNumberMax + kBookingTextMax);
-  char* const begin = out.data() + start;
-  char* p = begin;
+  // Written in a local buffer and appended in one piece; only the posting key, which may be of
+  // any length, goes into out on its own. Everything else takes fewer than 160 bytes.
+  char local[160];
+  char* p = local;
   *p++ = booking.cents < 0 ? '-' : '+';
   p = WriteDecimal(p, Magnitude(booking.cents));
   if (!booking.postingKey.empty()) {
     *p++ = 'l';
-    p = std::copy(booking.postingKey.begin(), booking.postingKey.end(), p);
+    out.append(local, p);
+    out += booking.postingKey;
+    p = local;
   }
   *p++ = 'a';
   p = WriteDecimal(p, static_cast<uint64_t>(booking.contraAccount));
@@ -242,7 +244,7 @@ void AppendBookingRecord(std::string& out, const KneBooking& booking) {
   *p++ = 'R';
   *p++ = kTextEnd;
   *p++ = 'y';
-  out.resize(start + static_cast<std::size_t>(p - begin));
+  out.append(local, p);
 }
 
 std::string BuildControlSumAndEndMark(int64_t totalCents) {
@@ -276,7 +278,7 @@ DataFileBuilder::DataFileBuilder(const KneHeader& header) : bytes_(BuildDataHead
 void DataFileBuilder::Reserve(std::size_t units) {
   // A unit and the filling after it never take more than a block.
   const std::size_t blocks = units < kMaxBlocks ? units + 1 : kMaxBlocks;
-  bytes_.reserve(blocks * kBlockSize);
+  bw::ReserveLargeBuffer(bytes_, blocks * kBlockSize);
 }
 
 void DataFileBuilder::AppendUnit(std::string_view unit) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "core/large_buffer.h"
 #include "db/kartei/database.h"
 #include "db/kartei/selection.h"
 #include "util/cp1252.h"
@@ -176,39 +178,21 @@ bool CheckValue(const Field& field, std::string_view& value, std::string& scratc
   return true;
 }
 
-// Bytes as the writer sees them: ordinary, one that makes the value quoted, or the end.
-enum ByteKind : uint8_t { kPlain, kSpecial, kEnd };
+// What a byte means in the file: it ends a cell without quotes (";", CR, LF), it is a quote,
+// or it ends a stored value (NUL). A value with any of them is written in quotes.
+enum ByteRole : uint8_t { kOrdinary = 0, kEndsCell = 1, kQuote = 2, kEndsValue = 4 };
 
-struct ByteKinds {
-  ByteKind kind[256] = {};
-  constexpr ByteKinds() {
-    kind[static_cast<unsigned char>(';')] = kSpecial;
-    kind[static_cast<unsigned char>('"')] = kSpecial;
-    kind[static_cast<unsigned char>('\r')] = kSpecial;
-    kind[static_cast<unsigned char>('\n')] = kSpecial;
-    kind[0] = kEnd;
+struct ByteRoles {
+  uint8_t role[256] = {};
+  constexpr ByteRoles() {
+    role[static_cast<unsigned char>(';')] = kEndsCell;
+    role[static_cast<unsigned char>('\r')] = kEndsCell;
+    role[static_cast<unsigned char>('\n')] = kEndsCell;
+    role[static_cast<unsigned char>('"')] = kQuote;
+    role[0] = kEndsValue;
   }
 };
-constexpr ByteKinds kByteKinds;
-
-// A stored value as the file holds it: its length, and whether it is written in quotes.
-struct ValueShape {
-  size_t length = 0;
-  bool quoted = false;
-};
-
-ValueShape ShapeOf(const char* value) {
-  const char* p = value;
-  bool special = false;
-  while (true) {
-    const ByteKind kind = kByteKinds.kind[static_cast<unsigned char>(*p)];
-    if (kind == kEnd) break;
-    special |= kind == kSpecial;
-    ++p;
-  }
-  const size_t length = static_cast<size_t>(p - value);
-  return ValueShape{length, special || (length > 0 && (IsBlank(value[0]) || IsBlank(value[length - 1])))};
-}
+constexpr ByteRoles kByteRoles;
 
 size_t WrittenSize(std::string_view value, bool quoted) {
   if (!quoted) return value.size();
@@ -228,16 +212,57 @@ void AppendValue(std::string& out, std::string_view value, bool quoted) {
   out += '"';
 }
 
-// The header line and then each record's values, in the order of the fields.
-template <typename Visit>
-void VisitFile(const Database& db, Visit visit) {
-  const std::vector<Field>& fields = db.fields();
-  for (size_t i = 0; i < fields.size(); ++i) visit(fields[i].name.c_str(), i + 1 == fields.size());
-  const RecordTable& records = db.table();
-  for (size_t r = 0; r < records.size(); ++r) {
-    for (size_t i = 0; i < fields.size(); ++i) visit(records.Get(r, i), i + 1 == fields.size());
+// Writes the file front to back into one buffer whose size is known beforehand for values
+// without quotes: no more than the store holds (each value once, with a NUL where the file has
+// a separator) and the line ends. A value in quotes makes room for what the quotes add.
+class CsvWriter {
+public:
+  explicit CsvWriter(size_t size) {
+    // A little more room than that, so that the quotes of a few values do not move the file.
+    bw::ReserveLargeBuffer(text_, size + size / 64);
+    text_.resize(size);
+    out_ = text_.data();
   }
-}
+
+  void Value(const char* value) {
+    char* const start = out_;
+    // Most values need no quotes: copied as they are, until the NUL.
+    const char* p = value;
+    while (kByteRoles.role[static_cast<unsigned char>(*p)] == kOrdinary) *out_++ = *p++;
+    if (*p == '\0' && (out_ == start || (!IsBlank(start[0]) && !IsBlank(out_[-1])))) return;
+    out_ = start;
+    const std::string_view whole(value);
+    const size_t written = WrittenSize(whole, true);
+    MakeRoom(written - whole.size());
+    out_[0] = '"';
+    char* q = out_ + 1;
+    for (char c : whole) {
+      if (c == '"') *q++ = '"';
+      *q++ = c;
+    }
+    *q++ = '"';
+    out_ = q;
+  }
+  void Separator() { *out_++ = ';'; }
+  void LineEnd() {
+    *out_++ = '\r';
+    *out_++ = '\n';
+  }
+  std::string Take() {
+    text_.resize(static_cast<size_t>(out_ - text_.data()));
+    return std::move(text_);
+  }
+
+private:
+  void MakeRoom(size_t more) {
+    const size_t used = static_cast<size_t>(out_ - text_.data());
+    text_.resize(text_.size() + more);
+    out_ = text_.data() + used;
+  }
+
+  std::string text_;
+  char* out_ = nullptr;
+};
 
 }  // namespace
 
@@ -251,30 +276,30 @@ std::string CsvValue(std::string_view value) {
 }
 
 std::string WriteCsv(const Database& db) {
-  if (db.fields().empty()) {
+  const std::vector<Field>& fields = db.fields();
+  const RecordTable& records = db.table();
+  if (fields.empty()) {
     // A line per record all the same, each without a value.
     std::string lines;
-    for (size_t r = 0; r <= db.RecordCount(); ++r) lines += "\r\n";
+    for (size_t r = 0; r <= records.size(); ++r) lines += "\r\n";
     return lines;
   }
-  // The exact size first, so that the file is written into one buffer that never moves.
-  size_t size = 0;
-  VisitFile(db, [&size](const char* value, bool last) {
-    const ValueShape shape = ShapeOf(value);
-    size += WrittenSize(std::string_view(value, shape.length), shape.quoted) + (last ? 2 : 1);
-  });
-  std::string text;
-  text.reserve(size);
-  VisitFile(db, [&text](const char* value, bool last) {
-    const ValueShape shape = ShapeOf(value);
-    AppendValue(text, std::string_view(value, shape.length), shape.quoted);
-    if (last) {
-      text += "\r\n";
-    } else {
-      text += ';';
+  size_t header = 0;
+  for (const Field& field : fields) header += CsvValue(field.name).size() + 1;
+  CsvWriter writer(header + 1 + records.store().size() + records.size() * (fields.size() + 1));
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) writer.Separator();
+    writer.Value(fields[i].name.c_str());
+  }
+  writer.LineEnd();
+  for (size_t r = 0; r < records.size(); ++r) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) writer.Separator();
+      writer.Value(records.Get(r, i));
     }
-  });
-  return text;
+    writer.LineEnd();
+  }
+  return writer.Take();
 }
 
 std::optional<std::string> NormalizeAmount(std::string_view text, int decimals, std::string& reason) {
@@ -317,15 +342,26 @@ struct Cell {
 // building of records, but the reading goes on as far as a fault of an earlier kind can still
 // turn up, so that the file is refused for the same fault as if each kind were checked over the
 // whole file before the next.
+//
+// The file's bytes become the records' store: each value is written, NUL-terminated, over the
+// bytes already read, from the beginning of the file on. A value never takes more room than its
+// cell and separator (quotes, blanks and UTF-8 only shrink it), so it never reaches a byte not
+// yet read; an amount brought into the stored form may grow and then goes into the store after.
 class CsvReader {
 public:
-  CsvReader(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns)
-      : db_(db), columns_(columns), utf8_(bytes.substr(0, 3) == kUtf8Bom),
-        text_(utf8_ ? bytes.substr(3) : bytes), records_(db.fields().size()) {}
+  CsvReader(std::string&& bytes, const Database& db, const std::vector<ImportColumn>& columns)
+      : db_(db), columns_(columns), records_(db.fields().size()) {
+    const size_t size = bytes.size();
+    fileRef_ = records_.store().Adopt(std::move(bytes));
+    file_ = records_.store().MutableAt(fileRef_);
+    utf8_ = std::string_view(file_, size).substr(0, 3) == kUtf8Bom;
+    text_ = std::string_view(file_, size).substr(utf8_ ? 3 : 0);
+    holdsNul_ = std::memchr(text_.data(), '\0', text_.size()) != nullptr;
+  }
 
   bool Read(RecordTable& records, std::string& error) {
     // One record per line at most: the tables of the records never grow while they fill.
-    records_.Reserve(static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1);
+    records_.Reserve(LineEnds() + 1);
     bool first = true;
     while (position_ < text_.size()) {
       if (!SplitRow()) {
@@ -360,6 +396,17 @@ private:
   }
 
   bool IsLineEnd(size_t at) const { return text_[at] == '\r' || text_[at] == '\n'; }
+
+  size_t LineEnds() const {
+    size_t count = 0;
+    const char* p = text_.data();
+    const char* const end = p + text_.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr) {
+      ++count;
+      ++p;
+    }
+    return count;
+  }
 
   // Cuts the next row into cells. Line ends (CR LF, LF or CR) end a row outside quotes and are
   // kept as they are inside them. False, with syntaxError_, for quotes that do not close or
@@ -402,7 +449,7 @@ private:
         }
       } else {
         const size_t begin = i;
-        while (i < n && text_[i] != ';' && !IsLineEnd(i)) ++i;
+        while (i < n && !(kByteRoles.role[static_cast<unsigned char>(text_[i])] & kEndsCell)) ++i;
         cell.raw = text_.substr(begin, i - begin);
       }
       cells_.push_back(cell);
@@ -450,11 +497,12 @@ private:
     return true;
   }
 
-  // After a fault only a fault of an earlier kind matters: UTF-8 the cells cannot be read as.
-  void CheckUtf8Only() {
+  // After a fault only a fault of an earlier kind matters: UTF-8 the cells from first on cannot
+  // be read as (the cells before it are read and may already be overwritten).
+  void CheckUtf8Only(size_t first = 0) {
     if (!utf8_ || fault_ <= Kind::Utf8) return;
     std::string_view text;
-    for (size_t c = 0; c < cells_.size(); ++c) {
+    for (size_t c = first; c < cells_.size(); ++c) {
       if (!CellText(c, cellBuffer_, text)) return;
     }
   }
@@ -528,21 +576,42 @@ private:
       std::string_view value;
       if (!CellText(c, cellBuffer_, value)) return;
       const size_t field = static_cast<size_t>(fieldOfColumn_[c]);
-      std::string why;
-      if (!CheckValue(fields[field], value, amountBuffer_, why)) {
-        Fault(Kind::Row, Where(cells_[c].line, c + 1) + " („" + fields[field].name + "“): " + why);
-        CheckUtf8Only();
+      bool valid = false;
+      if (holdsNul_ && value.find('\0') != std::string_view::npos) {
+        // A text ends at its first NUL: what follows would be lost.
+        why_ = "Der Wert enthält ein Nullzeichen (Byte 0), das in einem Text der Datenbank nicht stehen kann.";
+      } else {
+        valid = CheckValue(fields[field], value, amountBuffer_, why_);
+      }
+      if (!valid) {
+        Fault(Kind::Row, Where(cells_[c].line, c + 1) + " („" + fields[field].name + "“): " + why_);
+        CheckUtf8Only(c + 1);
         return;
       }
-      if (!value.empty()) records_.Set(record, field, value);
+      if (value.empty()) continue;
+      // Everything before the next cell is read.
+      const char* const unread = c + 1 < cells_.size() ? cells_[c + 1].raw.data() : text_.data() + position_;
+      char* const place = file_ + written_;
+      if (static_cast<size_t>(unread - place) > value.size()) {
+        std::memmove(place, value.data(), value.size());
+        place[value.size()] = '\0';
+        records_.SetStored(record, field, fileRef_ + static_cast<TextRef>(written_));
+        written_ += value.size() + 1;
+      } else {
+        records_.Set(record, field, value);
+      }
     }
   }
 
   const Database& db_;
   const std::vector<ImportColumn>& columns_;
-  const bool utf8_;
-  const std::string_view text_;
   RecordTable records_;
+  TextRef fileRef_ = 0;     // the file's first byte in the store
+  char* file_ = nullptr;
+  bool utf8_ = false;
+  std::string_view text_;   // the file after its byte-order mark
+  bool holdsNul_ = false;   // whether a NUL byte stands anywhere in it
+  size_t written_ = 0;      // bytes of values written over the file
 
   size_t position_ = 0;
   int line_ = 1;
@@ -551,6 +620,7 @@ private:
   std::vector<int> fieldOfColumn_;
   std::string cellBuffer_;
   std::string amountBuffer_;
+  std::string why_;
 
   std::string syntaxError_;
   Kind fault_ = Kind::None;
@@ -559,15 +629,15 @@ private:
 
 }  // namespace
 
-bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,
+bool ReadCsv(std::string&& bytes, const Database& db, const std::vector<ImportColumn>& columns,
              RecordTable& records, std::string& error) {
-  return CsvReader(bytes, db, columns).Read(records, error);
+  return CsvReader(std::move(bytes), db, columns).Read(records, error);
 }
 
 bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,
              std::vector<std::vector<std::string>>& records, std::string& error) {
   RecordTable table;
-  if (!ReadCsv(bytes, db, columns, table, error)) return false;
+  if (!ReadCsv(std::string(bytes), db, columns, table, error)) return false;
   std::vector<std::vector<std::string>> result(table.size());
   for (size_t r = 0; r < table.size(); ++r) {
     for (size_t f = 0; f < table.fieldCount(); ++f) result[r].emplace_back(table.Get(r, f));

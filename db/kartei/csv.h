@@ -33,7 +33,8 @@ struct ImportColumn {
 // a German error that names the line and the column and leaves records as they were. Of
 // several faults it names the one of the earliest kind: the file's quoting, a missing header
 // line, the file's UTF-8, the header line's columns, then the first record in error.
-bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,
+// The file's bytes become the store of the records' values.
+bool ReadCsv(std::string&& bytes, const Database& db, const std::vector<ImportColumn>& columns,
              RecordTable& records, std::string& error);
 // The same, one vector of values per record.
 bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,

@@ -54,6 +54,44 @@ StoredValue Database::Value(int field, RecordId id) const {
   return StoredValue(records_.Get(*index, static_cast<size_t>(field)));
 }
 
+StoredValue Database::Read(int field, RecordId id) {
+  ReadAhead(id);
+  return Value(field, id);
+}
+
+void Database::FollowList(std::vector<RecordId> list) {
+  followed_ = std::move(list);
+  followedAt_ = 0;
+}
+
+void Database::ReadAhead(RecordId id) {
+  // The rows of records this far ahead are fetched, and the values of those half as far, whose
+  // rows were fetched a while ago: far enough to arrive in time, near enough to stay cached.
+  constexpr size_t kRowsAhead = 16;
+  constexpr size_t kValuesAhead = 8;
+  const size_t count = followed_.size();
+  if (followedAt_ < count && followed_[followedAt_] == id) return;  // the same record again
+  if (followedAt_ + 1 < count && followed_[followedAt_ + 1] == id) {
+    ++followedAt_;
+  } else if (count > 0 && followed_[0] == id) {
+    followedAt_ = 0;  // the list read from the start (again)
+  } else {
+    return;
+  }
+  auto prefetch = [&](size_t ahead, bool values) {
+    if (followedAt_ + ahead >= count) return;
+    const auto index = IndexOf(followed_[followedAt_ + ahead]);
+    if (!index) return;
+    if (values) {
+      records_.PrefetchValues(*index);
+    } else {
+      records_.PrefetchRow(*index);
+    }
+  };
+  prefetch(kRowsAhead, false);
+  prefetch(kValuesAhead, true);
+}
+
 void Database::RemoveAllRecords() {
   records_.Clear();
   firstId_ = nextId_;

@@ -59,6 +59,14 @@ public:
   bool SetValue(int field, RecordId id, std::string_view text);
   // The stored value (stable until it is set again or the records are replaced), or null.
   StoredValue Value(int field, RecordId id) const;
+  // Value, for a caller that reads records one after the other along a list (FollowList).
+  StoredValue Read(int field, RecordId id);
+
+  // Reading ahead along a list the library handed out: callers read the records of a list
+  // one after the other, field by field, and a record read at random costs a wait for memory
+  // several times over. While the reads follow the list, the records a few places further on
+  // are fetched into the processor's cache before they are asked for.
+  void FollowList(std::vector<RecordId> list);
   void RemoveAllRecords();
   size_t RecordCount() const { return records_.size(); }
 
@@ -93,8 +101,12 @@ private:
     return static_cast<size_t>(index);
   }
 
+  void ReadAhead(RecordId id);
+
   std::vector<Field> fields_;
   RecordTable records_;
+  std::vector<RecordId> followed_;  // the list read along
+  size_t followedAt_ = 0;           // the place in it of the record read last
   RecordId firstId_ = 1;  // the identifier of the first record
   RecordId nextId_ = 1;   // the identifier of the next record added
 };

@@ -228,7 +228,7 @@ const char* KARTEI_GetData(KARTEI_DB db, int32_t field, KARTEI_RECORD record, in
   return Guarded(static_cast<const char*>(nullptr), [&]() -> const char* {
     Database* database = Lookup(db);
     if (database == nullptr) return nullptr;
-    const kartei::StoredValue value = database->Value(field, record);
+    const kartei::StoredValue value = database->Read(field, record);
     if (!value) {
       Fail("Feld " + std::to_string(field) + " von Datensatz " + std::to_string(record) + " gibt es nicht.");
       return nullptr;
@@ -288,11 +288,12 @@ int32_t KARTEI_GetCategoryChildList(KARTEI_DB db, int32_t parent, int32_t, int32
     std::string error;
     const auto parsed = kartei::ParseSelection(selection != nullptr ? selection : "", *database, error);
     if (!parsed) return Fail(error);
-    const std::vector<kartei::RecordId> chosen = kartei::SelectRecords(*database, *parsed, database->listOrder);
+    std::vector<kartei::RecordId> chosen = kartei::SelectRecords(*database, *parsed, database->listOrder);
     KARTEI_RECORD* records = NewList(chosen);
     if (records == nullptr) return Fail("Für die Liste ist nicht genug Speicher frei.");
     *count = static_cast<int32_t>(chosen.size());
     *list = records;
+    database->FollowList(std::move(chosen));
     return 1;
   });
 }
@@ -333,7 +334,7 @@ int32_t KARTEI_Import(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t,
       std::string bytes;
       if (auto failure = bw::ReadFileBytes(choice.path, bytes)) return FailShown(choice, FileFailure(*failure));
       std::string error;
-      if (!kartei::ReadCsv(bytes, *database, columns, records, error)) {
+      if (!kartei::ReadCsv(std::move(bytes), *database, columns, records, error)) {
         return FailShown(choice, "Die Datei „" + choice.path + "“ wurde nicht eingelesen.\n" + error);
       }
     }

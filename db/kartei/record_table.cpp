@@ -1,90 +1,107 @@
 #include "db/kartei/record_table.h"
 
-#include <cstring>
 #include <new>
+
+#include "core/large_buffer.h"
 
 namespace kartei {
 
 namespace {
 
-// A new database starts small; chunks double up to the largest size a reference can address.
+// A new database starts small; chunks grow fourfold up to the largest size, so that a large
+// one soon fills chunks large enough for large pages.
 constexpr std::size_t kFirstChunkSize = 4096;
 
 }  // namespace
 
 TextStore::TextStore() {
-  current_ = NewChunk(kFirstChunkSize);
+  chunks_.emplace_back(new char[kFirstChunkSize]);
+  current_ = chunks_.back().get();
+  currentRef_ = Map(current_, kFirstChunkSize);
   capacity_ = kFirstChunkSize;
-  chunks_[current_][0] = '\0';  // reference 0: the empty text
+  current_[0] = '\0';  // reference 0: the empty text
   used_ = 1;
+  size_ = 1;
 }
 
-std::size_t TextStore::NewChunk(std::size_t size) {
-  if (chunks_.size() == kMaxChunks) throw std::bad_alloc();
-  // Not zeroed: pages that are never written never take up memory.
-  chunks_.emplace_back(new char[size]);
-  return chunks_.size() - 1;
+TextRef TextStore::Map(char* data, std::size_t size) {
+  const std::size_t first = pages_.size();
+  const std::size_t count = size == 0 ? 1 : (size + kPageSize - 1) / kPageSize;
+  if (count > kMaxPages - first) throw std::bad_alloc();
+  for (std::size_t page = 0; page < count; ++page) pages_.push_back(data + page * kPageSize);
+  return static_cast<TextRef>(first << kPageBits);
 }
 
 TextRef TextStore::Append(std::string_view text) {
   const std::size_t need = text.size() + 1;
-  std::size_t chunk = current_;
-  std::size_t offset = used_;
-  if (need > kChunkSize) {
-    // Too long for any chunk of its own size class: one chunk that holds just this value.
-    // Its offset is 0, so the reference needs no more bits than any other.
-    chunk = NewChunk(need);
-    offset = 0;
+  char* at = nullptr;
+  TextRef ref = 0;
+  if (need > kLargestChunk) {
+    // Longer than any chunk: a chunk that holds just this value; short values stay where they go.
+    // Not zeroed: pages that are never written never take up memory.
+    chunks_.emplace_back(new char[need]);
+    at = chunks_.back().get();
+    bw::platform::AdviseLargeBuffer(at, need);
+    ref = Map(at, need);
   } else {
     if (need > capacity_ - used_) {
-      std::size_t size = capacity_ * 2;
-      if (size > kChunkSize) size = kChunkSize;
+      std::size_t size = capacity_ * 4;
+      if (size > kLargestChunk) size = kLargestChunk;
       if (size < need) size = need;
-      chunk = NewChunk(size);
-      current_ = chunk;
+      chunks_.emplace_back(new char[size]);
+      current_ = chunks_.back().get();
+      bw::platform::AdviseLargeBuffer(current_, size);
+      currentRef_ = Map(current_, size);
       capacity_ = size;
       used_ = 0;
     }
-    offset = used_;
+    at = current_ + used_;
+    ref = currentRef_ + static_cast<TextRef>(used_);
     used_ += need;
   }
-  char* at = chunks_[chunk].get() + offset;
   std::memcpy(at, text.data(), text.size());
   at[text.size()] = '\0';
-  return static_cast<TextRef>((chunk << kOffsetBits) | offset);
+  size_ += need;
+  return ref;
 }
 
-void RecordTable::Reserve(std::size_t records) {
-  base_.reserve(records);
-  distance_.reserve(records * fieldCount_);
+TextRef TextStore::Adopt(std::string&& bytes) {
+  adopted_.push_back(std::make_unique<std::string>(std::move(bytes)));
+  std::string& chunk = *adopted_.back();
+  size_ += chunk.size();
+  return Map(chunk.data(), chunk.size());
 }
 
 void RecordTable::AddField() {
   const std::size_t records = size();
-  const std::size_t wideRecords = wide_.size() / (fieldCount_ == 0 ? 1 : fieldCount_);
-  std::vector<uint8_t> distance;
-  distance.reserve(records * (fieldCount_ + 1));
+  const std::size_t stride = StrideFor(fieldCount_ + 1);
+  std::vector<uint8_t> rows(records * stride, kEmpty);
+  for (std::size_t r = 0; r < records; ++r) {
+    std::memcpy(rows.data() + r * stride, rows_.data() + r * stride_, sizeof(uint32_t) + fieldCount_);
+  }
+  const std::size_t wideRecords = fieldCount_ == 0 ? 0 : wide_.size() / fieldCount_;
   std::vector<TextRef> wide;
   wide.reserve(wideRecords * (fieldCount_ + 1));
-  for (std::size_t r = 0; r < records; ++r) {
-    distance.insert(distance.end(), distance_.begin() + static_cast<std::ptrdiff_t>(r * fieldCount_),
-                    distance_.begin() + static_cast<std::ptrdiff_t>((r + 1) * fieldCount_));
-    distance.push_back(kEmpty);
-  }
   for (std::size_t w = 0; w < wideRecords; ++w) {
     wide.insert(wide.end(), wide_.begin() + static_cast<std::ptrdiff_t>(w * fieldCount_),
                 wide_.begin() + static_cast<std::ptrdiff_t>((w + 1) * fieldCount_));
     wide.push_back(0);
   }
-  distance_.swap(distance);
+  rows_.swap(rows);
   wide_.swap(wide);
   ++fieldCount_;
+  stride_ = stride;
 }
 
+void RecordTable::Reserve(std::size_t records) { bw::ReserveLargeBuffer(rows_, records * stride_); }
+
 std::size_t RecordTable::AddRecord() {
-  distance_.insert(distance_.end(), fieldCount_, kEmpty);
-  base_.push_back(0);
-  return base_.size() - 1;
+  const std::size_t record = size();
+  // Grown here rather than by the vector, so that each new row buffer gets the hint.
+  if (rows_.size() == rows_.capacity()) Reserve(4 * record + 1024);
+  rows_.resize(rows_.size() + stride_, kEmpty);
+  SetBase(record, 0);
+  return record;
 }
 
 void RecordTable::Set(std::size_t record, std::size_t field, std::string_view text) {
@@ -92,7 +109,7 @@ void RecordTable::Set(std::size_t record, std::size_t field, std::string_view te
   if (!text.empty() && old != 0) {
     char* place = store_.MutableAt(old);
     if (text.size() <= std::strlen(place)) {
-      std::memcpy(place, text.data(), text.size());
+      std::memmove(place, text.data(), text.size());
       place[text.size()] = '\0';
       return;
     }
@@ -101,29 +118,32 @@ void RecordTable::Set(std::size_t record, std::size_t field, std::string_view te
 }
 
 void RecordTable::SetRef(std::size_t record, std::size_t field, TextRef ref) {
-  uint32_t& base = base_[record];
+  uint32_t base = Base(record);
   if (base & kWide) {
     wide_[(base & ~kWide) * fieldCount_ + field] = ref;
     return;
   }
-  uint8_t& distance = distance_[record * fieldCount_ + field];
+  uint8_t& distance = Distance(record, field);
   if (ref == 0) {
     distance = kEmpty;
     return;
   }
-  if (base == 0) base = ref;  // the record's first value
+  if (base == 0) {
+    base = ref;  // the record's first value
+    SetBase(record, base);
+  }
   if (ref >= base && ref - base < kEmpty) {
     distance = static_cast<uint8_t>(ref - base);
     return;
   }
   MakeWide(record);
-  wide_[(base & ~kWide) * fieldCount_ + field] = ref;
+  wide_[(Base(record) & ~kWide) * fieldCount_ + field] = ref;
 }
 
 void RecordTable::MakeWide(std::size_t record) {
   const std::size_t index = wide_.size() / fieldCount_;
   for (std::size_t field = 0; field < fieldCount_; ++field) wide_.push_back(RefOf(record, field));
-  base_[record] = kWide | static_cast<uint32_t>(index);
+  SetBase(record, kWide | static_cast<uint32_t>(index));
 }
 
 }  // namespace kartei

@@ -5,14 +5,16 @@
 // library can hand out its texts without copying or measuring them.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace kartei {
 
-// Where a value lies: chunk number and offset within the chunk in one number. 0 is the empty
-// text, which every table holds once at its very beginning.
+// Where a value lies: a number for each byte of the store, which maps it in pages of 64 KB to
+// the chunks that hold them. 0 is the empty text, which every store holds at its beginning.
 using TextRef = uint32_t;
 
 class TextStore {
@@ -24,35 +26,47 @@ public:
   // Copies text and a NUL behind it into the store. Throws std::bad_alloc when the store is
   // full: it addresses 2 GB, more than a 32-bit process has.
   TextRef Append(std::string_view text);
-  const char* At(TextRef ref) const { return chunks_[ref >> kOffsetBits].get() + (ref & kOffsetMask); }
-  char* MutableAt(TextRef ref) { return chunks_[ref >> kOffsetBits].get() + (ref & kOffsetMask); }
+  // Takes bytes over as a chunk of its own, where they are, and returns the reference of the
+  // first; the caller may then write into it (MutableAt).
+  TextRef Adopt(std::string&& bytes);
+  const char* At(TextRef ref) const { return pages_[ref >> kPageBits] + (ref & kPageMask); }
+  char* MutableAt(TextRef ref) { return pages_[ref >> kPageBits] + (ref & kPageMask); }
+  // The bytes appended and adopted: every value in it once, with its NUL.
+  std::size_t size() const { return size_; }
 
 private:
-  static constexpr unsigned kOffsetBits = 20;
-  static constexpr TextRef kOffsetMask = (TextRef{1} << kOffsetBits) - 1;
-  static constexpr std::size_t kChunkSize = std::size_t{1} << kOffsetBits;
-  // Chunk numbers stay below 2^11, so a reference keeps its top bit free (RecordTable uses it).
-  static constexpr std::size_t kMaxChunks = std::size_t{1} << 11;
+  static constexpr unsigned kPageBits = 16;
+  static constexpr TextRef kPageMask = (TextRef{1} << kPageBits) - 1;
+  static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+  // References stay below 2^31, so their top bit is free (RecordTable uses it).
+  static constexpr std::size_t kMaxPages = std::size_t{1} << (31 - kPageBits);
+  static constexpr std::size_t kLargestChunk = 128 * kPageSize;  // 8 MB
 
-  std::size_t NewChunk(std::size_t size);
+  // Gives the chunk at data pages of its own from the next free one on; returns its reference.
+  TextRef Map(char* data, std::size_t size);
 
   std::vector<std::unique_ptr<char[]>> chunks_;
-  std::size_t current_ = 0;      // the chunk that short values go into
+  std::vector<std::unique_ptr<std::string>> adopted_;  // a string object never moves its bytes
+  std::vector<char*> pages_;
+  char* current_ = nullptr;      // the chunk that short values go into
+  TextRef currentRef_ = 0;       // its reference
   std::size_t used_ = 0;         // bytes used in it
   std::size_t capacity_ = 0;     // its size
+  std::size_t size_ = 0;
 };
 
-// The values of records with a fixed number of fields. Per record: the reference of one of
-// its values (the base) and one byte per field, the distance of that field's value from the
-// base. Values set one after the other lie close together, so a byte almost always suffices;
-// a record where it does not is kept "wide", with one full reference per field.
+// The values of records with a fixed number of fields. Per record, in one row of a few bytes:
+// the reference of one of its values (the base) and one byte per field, the distance of that
+// field's value from the base. Values set one after the other lie close together, so a byte
+// almost always suffices; a record where it does not is kept "wide", with one full reference
+// per field elsewhere.
 class RecordTable {
 public:
-  explicit RecordTable(std::size_t fieldCount = 0) : fieldCount_(fieldCount) {}
+  explicit RecordTable(std::size_t fieldCount = 0) : fieldCount_(fieldCount), stride_(StrideFor(fieldCount)) {}
   RecordTable(RecordTable&&) noexcept = default;
   RecordTable& operator=(RecordTable&&) noexcept = default;
 
-  std::size_t size() const { return base_.size(); }
+  std::size_t size() const { return rows_.size() / stride_; }
   std::size_t fieldCount() const { return fieldCount_; }
 
   void Reserve(std::size_t records);
@@ -62,19 +76,59 @@ public:
   std::size_t AddRecord();
   // Stores the value; a value no longer than the one it replaces takes its place.
   void Set(std::size_t record, std::size_t field, std::string_view text);
+  // Makes a text already in the store (Adopt, MutableAt) the value.
+  void SetStored(std::size_t record, std::size_t field, TextRef ref) { SetRef(record, field, ref); }
   // The value, NUL-terminated, never null.
   const char* Get(std::size_t record, std::size_t field) const { return store_.At(RefOf(record, field)); }
   // Removes every record; the fields stay.
   void Clear() { *this = RecordTable(fieldCount_); }
 
+  // Asks the processor to fetch the record's row, or the row's values, into its cache: a hint
+  // for reading ahead, with no effect on what is read.
+  void PrefetchRow(std::size_t record) const { Prefetch(rows_.data() + record * stride_); }
+  void PrefetchValues(std::size_t record) const {
+    const uint32_t base = Base(record);
+    if (base == 0 || (base & kWide)) return;
+    const char* values = store_.At(base);
+    Prefetch(values);
+    Prefetch(values + 64);
+  }
+
+  TextStore& store() { return store_; }
+  const TextStore& store() const { return store_; }
+
 private:
-  static constexpr uint32_t kWide = uint32_t{1} << 31;  // base_ holds an index into wide_
+  static constexpr uint32_t kWide = uint32_t{1} << 31;  // the base is an index into wide_
   static constexpr uint8_t kEmpty = 0xFF;               // distance of an empty value
 
+  static void Prefetch(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+    // A function that only prefetches looks to the compiler like one without any effect, and
+    // it leaves out the calls of such functions: this says otherwise, and emits nothing.
+    asm volatile("");
+#else
+    (void)address;
+#endif
+  }
+
+  static std::size_t StrideFor(std::size_t fields) { return (sizeof(uint32_t) + fields + 3) & ~std::size_t{3}; }
+
+  uint32_t Base(std::size_t record) const {
+    uint32_t base;
+    std::memcpy(&base, rows_.data() + record * stride_, sizeof base);
+    return base;
+  }
+  void SetBase(std::size_t record, uint32_t base) {
+    std::memcpy(rows_.data() + record * stride_, &base, sizeof base);
+  }
+  uint8_t& Distance(std::size_t record, std::size_t field) {
+    return rows_[record * stride_ + sizeof(uint32_t) + field];
+  }
   TextRef RefOf(std::size_t record, std::size_t field) const {
-    const uint32_t base = base_[record];
+    const uint32_t base = Base(record);
     if (base & kWide) return wide_[(base & ~kWide) * fieldCount_ + field];
-    const uint8_t distance = distance_[record * fieldCount_ + field];
+    const uint8_t distance = rows_[record * stride_ + sizeof(uint32_t) + field];
     return distance == kEmpty ? TextRef{0} : base + distance;
   }
   void SetRef(std::size_t record, std::size_t field, TextRef ref);
@@ -82,9 +136,9 @@ private:
 
   TextStore store_;
   std::size_t fieldCount_ = 0;
-  std::vector<uint32_t> base_;      // per record; 0 while it holds no value
-  std::vector<uint8_t> distance_;   // per record and field
-  std::vector<TextRef> wide_;       // per wide record and field
+  std::size_t stride_ = 4;
+  std::vector<uint8_t> rows_;   // per record: base (0 while it holds no value), then distances
+  std::vector<TextRef> wide_;   // per wide record and field
 };
 
 }  // namespace kartei

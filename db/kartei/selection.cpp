@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/large_buffer.h"
 #include "db/kartei/database.h"
 #include "util/calendar.h"
 #include "util/text.h"
@@ -13,6 +14,7 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Blanks, tabs and line ends around an expression or a date do not count.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 std::string_view Trim(std::string_view text) { return bw::Trim(text, " \t\r\n"); }
 
 // Day, month and year: exactly three digit groups of at most nine digits, separated by runs of
@@ -201,9 +203,9 @@ std::vector<RecordId> SelectRecords(const Database& db, const Selection& selecti
   std::vector<RecordId> ids;
   std::vector<Dated> dated;
   if (journal >= 0) {
-    dated.reserve(table.size());
+    bw::ReserveLargeBuffer(dated, table.size());
   } else {
-    ids.reserve(table.size());
+    bw::ReserveLargeBuffer(ids, table.size());
   }
   for (size_t i = 0; i < table.size(); ++i) {
     uint64_t journalDate = kNoDate;

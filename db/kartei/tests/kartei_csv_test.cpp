@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,24 @@ TEST(KarteiCsv, ExportWritesHeaderAndRecordsAsAddedWithCrLf) {
   (void)earlier;
 }
 
+// The export knows the size of a file without quotes; quotes add to it as they come. A table
+// where every value needs them must come out the same as value by value.
+TEST(KarteiCsv, ExportWhereEveryValueNeedsQuotes) {
+  Database db = MakeBookingDatabase();
+  std::string expected = kHeader;
+  for (int i = 0; i < 3000; ++i) {
+    const RecordId id = db.AddRecord();
+    for (int f = 0; f < bw::kBookingFieldCount; ++f) {
+      const std::string value = f == 0 ? "" : std::string(static_cast<size_t>(f), '"') + ";" + std::to_string(i) + " ";
+      db.SetValue(f, id, value);
+      if (f > 0) expected += ';';
+      expected += CsvValue(value);
+    }
+    expected += "\r\n";
+  }
+  EXPECT_EQ(WriteCsv(db), expected);
+}
+
 TEST(KarteiCsv, AwkwardValuesSurviveTheRoundTrip) {
   Database db = MakeBookingDatabase();
   const std::vector<std::vector<std::string>> records = {
@@ -112,6 +132,39 @@ TEST(KarteiCsv, ColumnsMatchByNameInAnyOrderMissingOnesStayEmpty) {
   EXPECT_EQ(read[0], (std::vector<std::string>{"3.3.2006", "", "", "1234.50", "", "", "", "Miete", "", "", ""}));
   EXPECT_EQ(read[1], (std::vector<std::string>{"4.3.2006", "", "", "", "", "", "", "Porto", "", "", ""}));
   EXPECT_EQ(read[2], (std::vector<std::string>{"5.3.2006", "", "", "7.00", "", "", "", "Bank", "", "", ""}));
+}
+
+// The values are written over the file's own bytes as they are read; values that grow (an
+// amount completed with its decimals) and values that shrink (quotes, blanks, rows without a
+// value) must never reach what is not read yet, whatever room the rows before have left.
+TEST(KarteiCsv, ValuesThatGrowOrShrinkLeaveTheRestOfTheFileIntact) {
+  const Database db = MakeBookingDatabase();
+  const struct {
+    const char* row;
+    const char* betrag;
+    const char* buchungstext;
+  } kinds[] = {
+      // Mostly three bytes more than the cell, so that the room left runs out again and again.
+      {"7\n", "7.00", ""},
+      {"7\n", "7.00", ""},
+      {"7\n", "7.00", ""},
+      {" 7.00\n", "7.00", ""},            // one less
+      {"1;\"a\"\"b\"\n", "1.00", "a\"b"},  // three more, then three less
+      {";\n", nullptr, nullptr},          // no booking, two bytes less
+  };
+  std::string file = "Betrag;Buchungstext\n";
+  std::vector<std::vector<std::string>> expected;
+  uint32_t state = 1;
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 1103515245u + 12345u;
+    const auto& kind = kinds[(state >> 16) % std::size(kinds)];
+    file += kind.row;
+    if (kind.betrag != nullptr) expected.push_back({"", "", "", kind.betrag, "", "", "", kind.buchungstext, "", "", ""});
+  }
+  std::vector<std::vector<std::string>> read;
+  std::string error;
+  ASSERT_TRUE(ReadCsv(file, db, AllColumns(db), read, error)) << error;
+  EXPECT_EQ(read, expected);
 }
 
 TEST(KarteiCsv, Utf8WithByteOrderMarkIsReadAsWindows1252) {
@@ -193,6 +246,27 @@ const RefusalCase kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, KarteiCsvRefusal, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+// The database keeps texts up to their first NUL; a value with a NUL byte would lose the rest.
+TEST(KarteiCsv, ANulByteInAValueIsRefused) {
+  using namespace std::string_literals;
+  const Database db = MakeBookingDatabase();
+  const struct {
+    std::string file;
+    const char* where;
+  } cases[] = {
+      {"Buchungstext;Datum\r\nok;1.1.2006\r\nab\0cd;2.1.2006\r\n"s, "Zeile 3, Spalte 1"},
+      {"Datum;Buchungstext\r\n1.1.2006;\"a;\0\"\r\n"s, "Zeile 2, Spalte 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    std::vector<std::vector<std::string>> read;
+    std::string error;
+    EXPECT_FALSE(ReadCsv(c.file, db, AllColumns(db), read, error));
+    EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
+    EXPECT_NE(error.find("Nullzeichen"), std::string::npos) << error;
+  }
+}
 
 TEST(KarteiCsv, AmountsAreStoredInTheSchemasForm) {
   const struct {
