@@ -7,6 +7,7 @@
 #include "core/large_buffer.h"
 #include "db/kartei/database.h"
 #include "db/kartei/selection.h"
+#include "util/calendar.h"
 #include "util/cp1252.h"
 #include "util/text.h"
 
@@ -316,17 +317,23 @@ bool IsWholeNumber(std::string_view text) {
 
 bool IsRealDate(std::string_view text) {
   text = TrimBlanks(text);
-  const size_t dot1 = text.find('.');
-  const size_t dot2 = dot1 == std::string_view::npos ? dot1 : text.find('.', dot1 + 1);
-  if (dot2 == std::string_view::npos) return false;
-  const std::string_view day = text.substr(0, dot1);
-  const std::string_view month = text.substr(dot1 + 1, dot2 - dot1 - 1);
-  const std::string_view year = text.substr(dot2 + 1);
-  if (!AllDigits(day) || day.size() > 2 || !AllDigits(month) || month.size() > 2 || !AllDigits(year) ||
-      year.size() != 4) {
-    return false;
+  // Day and month of one or two digits, a year of four, each part closed by its dot or the end.
+  int parts[3] = {0, 0, 0};
+  size_t digits[3] = {0, 0, 0};
+  size_t part = 0;
+  for (const char c : text) {
+    if (c == '.') {
+      if (++part == 3) return false;
+    } else if (IsDigit(c)) {
+      parts[part] = parts[part] * 10 + (c - '0');
+      if (++digits[part] > (part == 2 ? 4 : 2)) return false;
+    } else {
+      return false;
+    }
   }
-  return ParseRecordDate(text).has_value();
+  if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[2] != 4) return false;
+  const int day = parts[0], month = parts[1], year = parts[2];
+  return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 namespace {

@@ -40,9 +40,17 @@ PathMapper& Mapper() {
 }
 
 thread_local std::string lastError;
+// Whether lastError holds a text. Every call clears the error and few set it; a flag of a plain
+// type costs less to reach than the string, which a thread first has to construct.
+thread_local bool errorHeld = false;
+
+void SetError(std::string text) {
+  lastError = std::move(text);
+  errorHeld = true;
+}
 
 int32_t Fail(std::string text) {
-  lastError = std::move(text);
+  SetError(std::move(text));
   return 0;
 }
 
@@ -51,12 +59,15 @@ int32_t Fail(std::string text) {
 template <typename Result, typename Body>
 Result Guarded(Result failure, Body body) {
   try {
-    lastError.clear();
+    if (errorHeld) {
+      lastError.clear();
+      errorHeld = false;
+    }
     return body();
   } catch (const std::bad_alloc&) {
-    lastError = "Für die Datenbank ist nicht genug Speicher frei.";
+    SetError("Für die Datenbank ist nicht genug Speicher frei.");
   } catch (...) {
-    lastError = "Unerwarteter Fehler in der Datenbank.";
+    SetError("Unerwarteter Fehler in der Datenbank.");
   }
   return failure;
 }
@@ -67,7 +78,7 @@ Database* Lookup(KARTEI_DB db) {
   for (const auto& open : OpenDatabases()) {
     if (open.get() == db) return open.get();
   }
-  lastError = "Die Datenbank ist nicht geöffnet.";
+  SetError("Die Datenbank ist nicht geöffnet.");
   return nullptr;
 }
 
@@ -91,13 +102,13 @@ bool ChooseFile(int32_t purpose, FileChoice& choice) {
   if (mapper.function != nullptr) {
     std::vector<char> buffer(4096, '\0');
     if (!mapper.function(mapper.context, purpose, buffer.data(), static_cast<int32_t>(buffer.size()))) {
-      lastError = kartei::CancelledText(purpose == KARTEI_PATH_EXPORT);
+      SetError(kartei::CancelledText(purpose == KARTEI_PATH_EXPORT));
       return false;
     }
     buffer.back() = '\0';
     choice.path = buffer.data();
     if (choice.path.empty()) {
-      lastError = "Das Programm hat keinen Dateinamen angegeben.";
+      SetError("Das Programm hat keinen Dateinamen angegeben.");
       return false;
     }
     return true;
@@ -105,7 +116,7 @@ bool ChooseFile(int32_t purpose, FileChoice& choice) {
   choice.ownDialog = true;
   std::string error;
   if (!kartei::AskFileName(purpose == KARTEI_PATH_EXPORT, choice.path, error)) {
-    lastError = error;
+    SetError(error);
     return false;
   }
   return true;

@@ -112,7 +112,26 @@ std::optional<DateKey> ParseRecordDate(std::string_view text) {
 }
 
 uint64_t RecordDateKey(const char* text) {
-  const auto key = ReadDate(text, [](const char* p) { return *p == '\0'; });
+  // The form nearly every stored date has, day and month of one or two digits and a year of
+  // four, is read straight away; any other the general way.
+  const auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10u; };
+  const char* p = text;
+  long parts[3] = {0, 0, 0};
+  bool plain = true;
+  for (int part = 0; part < 3 && plain; ++part) {
+    const int most = part == 2 ? 4 : 2;
+    int length = 0;
+    while (length < most && digit(*p)) {
+      parts[part] = parts[part] * 10 + (*p++ - '0');
+      ++length;
+    }
+    plain = part == 2 ? length == 4 && *p == '\0' : length > 0 && *p++ == '.';
+  }
+  if (plain) {
+    const DateKey key{parts[2], parts[1], parts[0]};
+    return IsRealDay(key) ? PackedDate(key) : kNoDate;
+  }
+  const auto key = ReadDate(text, [](const char* at) { return *at == '\0'; });
   return key && IsRealDay(*key) ? PackedDate(*key) : kNoDate;
 }
 
