@@ -1,8 +1,8 @@
 // The three conversions of the command line, each in a process of its own as a user starts
-// it, so that its peak memory is its own. Every iteration first copies the input bytes to a
-// new file (read whole, written whole, as the program reads and writes) and then runs the
-// conversion: the ratio of the two, measured side by side, is what to compare between
-// machines and runs, not the seconds.
+// it, so that its peak memory is its own. Every iteration first copies the input files with
+// the system's copy command, started the same way, and then runs the conversion: the ratio
+// of the two, measured side by side, is what to compare between machines and runs, not the
+// seconds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -91,30 +91,6 @@ const Inputs& InputsFor(int bookings) {
   return made.emplace(bookings, inputs).first->second;
 }
 
-// A plain copy of the files, as a copy command makes it: read and written through one buffer.
-double PlainCopySeconds(const std::vector<fs::path>& files) {
-  static std::vector<char> buffer(1 << 20);
-  const Clock::time_point start = Clock::now();
-  for (const fs::path& from : files) {
-    const fs::path to = ScratchFolder() / "copy" / from.filename();
-    fs::create_directories(to.parent_path());
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (in < 0 || out < 0) throw std::runtime_error("cannot copy " + from.string());
-    while (true) {
-      const ssize_t got = ::read(in, buffer.data(), buffer.size());
-      if (got < 0) throw std::runtime_error("cannot read " + from.string());
-      if (got == 0) break;
-      if (::write(out, buffer.data(), static_cast<std::size_t>(got)) != got) {
-        throw std::runtime_error("cannot write " + to.string());
-      }
-    }
-    ::close(in);
-    ::close(out);
-  }
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 struct ProcessRun {
   int status = -1;
   double wallSeconds = 0;
@@ -126,8 +102,8 @@ struct ProcessRun {
 // The system counts the memory a child held before it executed the program as the program's
 // own: so fork (which starts from this process's current memory, not its peak, as a child
 // sharing it until exec would) after giving freed memory back.
-ProcessRun RunProgram(const std::vector<std::string>& args, const fs::path& messages) {
-  std::vector<std::string> all = {BW_CLI_PROGRAM};
+ProcessRun RunProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& messages) {
+  std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : all) argv.push_back(arg.data());
@@ -158,16 +134,19 @@ ProcessRun RunProgram(const std::vector<std::string>& args, const fs::path& mess
   return run;
 }
 
+// A plain copy of the files by the system's copy command, started the same way.
+ProcessRun PlainCopy(const std::vector<fs::path>& files, const fs::path& messages) {
+  const fs::path folder = ScratchFolder() / "copy";
+  fs::create_directories(folder);
+  std::vector<std::string> args;
+  for (const fs::path& file : files) args.push_back(file.string());
+  args.push_back(folder.string());
+  return RunProgram("/bin/cp", args, messages);
+}
+
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-double CpuSecondsOfThisProcess() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double Median(std::vector<double> values) {
@@ -187,17 +166,16 @@ void MeasureRun(benchmark::State& state, const std::vector<fs::path>& inputFiles
   std::size_t inputBytes = 0, outputBytes = 0;
   for (const fs::path& file : inputFiles) inputBytes += fs::file_size(file);
   for (auto _ : state) {
-    const double cpuBefore = CpuSecondsOfThisProcess();
-    const double copySeconds = PlainCopySeconds(inputFiles);
-    const double copyCpu = CpuSecondsOfThisProcess() - cpuBefore;
-    const ProcessRun run = RunProgram(args, messages);
-    if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
-      state.SkipWithError(("the conversion failed: " + ReadText(messages)).c_str());
+    const ProcessRun copy = PlainCopy(inputFiles, messages);
+    const ProcessRun run = RunProgram(BW_CLI_PROGRAM, args, messages);
+    if (!WIFEXITED(copy.status) || WEXITSTATUS(copy.status) != 0 || !WIFEXITED(run.status) ||
+        WEXITSTATUS(run.status) != 0) {
+      state.SkipWithError(("the copy or the conversion failed: " + ReadText(messages)).c_str());
       return;
     }
     state.SetIterationTime(run.wallSeconds);
-    wallRatios.push_back(run.wallSeconds / copySeconds);
-    cpuRatios.push_back(run.cpuSeconds / std::max(copyCpu, 1e-6));
+    wallRatios.push_back(run.wallSeconds / copy.wallSeconds);
+    cpuRatios.push_back(run.cpuSeconds / std::max(copy.cpuSeconds, 1e-3));
     cpuTimes.push_back(run.cpuSeconds);
     peak = std::max(peak, run.peakMegabytes);
   }
