@@ -367,7 +367,10 @@ int32_t KARTEI_Export(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t,
     if (database == nullptr) return 0;
     FileChoice choice;
     if (!ChooseFile(KARTEI_PATH_EXPORT, choice)) return 0;
-    if (auto failure = bw::ReplaceFiles({{choice.path, kartei::WriteCsv(*database)}})) {
+    // Moved in, not listed: a list of files in braces would copy the table.
+    std::vector<bw::FileContents> table;
+    table.push_back(bw::FileContents{choice.path, kartei::WriteCsv(*database)});
+    if (auto failure = bw::ReplaceFiles(table)) {
       return FailShown(choice, FileFailure(*failure));
     }
     return 1;
