@@ -134,6 +134,13 @@ ProcessRun RunProgram(const std::string& program, const std::vector<std::string>
   return run;
 }
 
+// The command line built beside the benchmark; BW_BENCH_PROGRAM names another build of it, so
+// that two builds can be compared on the same inputs.
+std::string ProgramUnderTest() {
+  const char* other = std::getenv("BW_BENCH_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : BW_CLI_PROGRAM;
+}
+
 // A plain copy of the files by the system's copy command, started the same way.
 ProcessRun PlainCopy(const std::vector<fs::path>& files, const fs::path& messages) {
   const fs::path folder = ScratchFolder() / "copy";
@@ -167,7 +174,7 @@ void MeasureRun(benchmark::State& state, const std::vector<fs::path>& inputFiles
   for (const fs::path& file : inputFiles) inputBytes += fs::file_size(file);
   for (auto _ : state) {
     const ProcessRun copy = PlainCopy(inputFiles, messages);
-    const ProcessRun run = RunProgram(BW_CLI_PROGRAM, args, messages);
+    const ProcessRun run = RunProgram(ProgramUnderTest(), args, messages);
     if (!WIFEXITED(copy.status) || WEXITSTATUS(copy.status) != 0 || !WIFEXITED(run.status) ||
         WEXITSTATUS(run.status) != 0) {
       state.SkipWithError(("the copy or the conversion failed: " + ReadText(messages)).c_str());
