@@ -9,6 +9,7 @@
 
 #include "app/conversion.h"
 #include "bw_version.h"
+#include "core/file_error.h"
 #include "core/ini_profile.h"
 #include "core/messages.h"
 #include "core/platform.h"
@@ -89,16 +90,6 @@ std::string HelpText() {
          "Rückgabewert: 0, wenn die Ausgabe geschrieben wurde; 1, wenn ein Lauf mit einer\n"
          "Meldung endete und nichts geschrieben hat; 2 bei einem fehlerhaften Aufruf.\n";
 }
-
-// Reads nothing and keeps nothing: the period page's checks run on it before the conversion,
-// so a refused date stops the command before anything is read or written.
-class ScratchProfile : public Profile {
-public:
-  int32_t GetInt(const std::string&, const std::string&, int32_t value) override { return value; }
-  std::string GetString(const std::string&, const std::string&, const std::string& value) override { return value; }
-  void WriteInt(const std::string&, const std::string&, int32_t) override {}
-  void WriteString(const std::string&, const std::string&, const std::string&) override {}
-};
 
 enum class Side { Datev, Database };
 
@@ -400,6 +391,8 @@ std::optional<PageFailure> CheckOptionsAgainstPages(const Options& options, Prof
   if (options.period[3]) {
     PeriodPageState page;
     EvaluationPeriod period;
+    // The period page's checks run before the conversion, so a refused date stops the
+    // command before anything is read or written.
     ScratchProfile scratch;
     PeriodControls controls;
     ApplyPeriod(options, controls);
@@ -459,7 +452,14 @@ int RunCommand(ProcessState& state, const std::vector<std::string>& args, std::o
   state.storedImportPath = "EV01";
   state.importedRecords.clear();
 
-  IniFileProfile profile(options.profilePath.value_or(DefaultProfilePath()));
+  const std::string profilePath = options.profilePath.value_or(DefaultProfilePath());
+  // A device or a pipe named as the settings file is neither read nor replaced by a file.
+  if (const platform::PathKind kind = platform::KindOf(profilePath);
+      kind == platform::PathKind::Folder || kind == platform::PathKind::Other) {
+    printer.Print(FileErrorMessage(FileError{FileErrorCause::NotAFile, profilePath, FileStep::Open, {}}));
+    return kExitStopped;
+  }
+  IniFileProfile profile(profilePath);
   if (auto failure = CheckOptionsAgainstPages(options, profile)) {
     printer.System(failure->message);
     return kExitWrongCommand;

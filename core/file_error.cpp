@@ -32,6 +32,15 @@ Message FileErrorMessage(const FileError& error) {
     case FileErrorCause::AlreadyExists:
       text = "%1 existiert bereits.";
       break;
+    case FileErrorCause::NotAFile:
+      text = "%1 ist keine gewöhnliche Datei und wird weder gelesen noch ersetzt.";
+      break;
+    case FileErrorCause::Busy:
+      text = "%1 wird gerade von einem anderen Lauf gelesen oder geschrieben; bitte später noch einmal versuchen.";
+      break;
+    case FileErrorCause::TooLarge:
+      text = "%1 ist zu groß.";
+      break;
     case FileErrorCause::Generic:
       break;
   }

@@ -18,9 +18,16 @@ enum class FileErrorCause {
   LockViolation,
   DiskFull,
   AlreadyExists,
+  NotAFile,  // a folder, a device or a pipe where a file was expected
+  Busy,      // another run holds the folder's lock
+  TooLarge,  // longer than its reader takes
 };
 
 enum class FileStep { Open, Read, Create, Write, Replace };
+
+// What a reader with a limit does with a longer file: reads its first bytes, or refuses it
+// (TooLarge) before reading any.
+enum class LongerFile { Cut, Refused };
 
 struct FileError {
   FileErrorCause cause = FileErrorCause::Generic;

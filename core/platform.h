@@ -5,9 +5,11 @@
 // other portable file talks to the system. Paths and texts are the program's narrow texts:
 // Windows-1252 on Windows, the file system's own bytes elsewhere.
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/file_error.h"
 
@@ -28,10 +30,21 @@ bool PathExists(const std::string& path);
 bool IsFile(const std::string& path);
 bool IsFolder(const std::string& path);
 std::optional<FileError> MakeFolder(const std::string& path);
+// What a path names, symbolic links followed: nothing, a regular file, a folder or something
+// else (a device, a pipe, a socket).
+enum class PathKind { Missing, File, Folder, Other };
+PathKind KindOf(const std::string& path);
+// The file a symbolic link names, links of links followed; any other path as it is.
+std::string FollowLinks(const std::string& path);
+// The names in a folder, without "." and ".."; empty when it cannot be listed.
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 // --- Files
-// At most limit bytes from the start of the file (all of a shorter one).
-std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, std::string& bytes);
+// At most limit bytes from the start of the file (all of a shorter one); with LongerFile::
+// Refused a longer file is refused as TooLarge before anything is read. Only a regular file
+// is read: anything else (a pipe, a device) is refused at once, as NotAFile, never waited for.
+std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, std::string& bytes,
+                                  LongerFile longer = LongerFile::Cut);
 // Creates a file that must not exist yet and writes bytes to it. When it returns without an
 // error the bytes are on the disk, not only in the system's cache.
 std::optional<FileError> WriteNewFile(const std::string& path, const std::string& bytes);
@@ -40,6 +53,26 @@ std::optional<FileError> RenameReplacing(const std::string& from, const std::str
 // A second name for an existing file (a hard link where the file system has them, else a copy).
 std::optional<FileError> LinkOrCopy(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
+// Gives to the permissions of from (read-only, for whom); where the system keeps none, nothing.
+std::optional<FileError> CopyPermissions(const std::string& from, const std::string& to);
+
+// --- Locks
+// An exclusive lock held through an open lock file; the system releases it when the process
+// ends, however it ends.
+struct LockHandle {
+  std::intptr_t value = -1;
+};
+enum class LockAttempt {
+  Held,         // the lock is this process's now
+  Busy,         // another holder has it
+  Unavailable,  // no lock file can be made there (a folder without write access, a missing one)
+};
+// Creates the lock file at path when it is missing and tries once to take its lock.
+LockAttempt TryLock(const std::string& path, LockHandle& handle);
+// Gives the lock back and removes its file (on Windows the file goes with its last handle).
+void Unlock(const std::string& path, LockHandle& handle);
+// Lets the lock go as the end of the process would: the lock file stays where it is.
+void AbandonLock(LockHandle& handle);
 
 // --- Memory
 // Asks for large pages for the memory from data on, size bytes, before it is first written

@@ -1,5 +1,7 @@
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,14 +122,64 @@ std::optional<FileError> MakeFolder(const std::string& path) {
   return std::nullopt;
 }
 
-std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+PathKind KindOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return PathKind::Missing;
+  if (S_ISREG(info.st_mode)) return PathKind::File;
+  if (S_ISDIR(info.st_mode)) return PathKind::Folder;
+  return PathKind::Other;
+}
+
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  // As many links as the system itself follows before it gives up.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return current;
+    target.resize(static_cast<std::size_t>(length));
+    // A relative link names a file beside the link.
+    const std::size_t slash = current.rfind('/');
+    current = target.front() == '/' || slash == std::string::npos ? target : current.substr(0, slash + 1) + target;
+  }
+  return current;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, std::string& bytes, LongerFile longer) {
+  // Without O_NONBLOCK opening a pipe waits for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return FromErrno(errno, path, FileStep::Open);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return FileError{FileErrorCause::NotAFile, path, FileStep::Open,
+                     S_ISDIR(info.st_mode) ? "ein Ordner" : "keine gewöhnliche Datei"};
+  }
+  const FileError tooLarge{FileErrorCause::TooLarge, path, FileStep::Read, "länger als erwartet"};
+  if (longer == LongerFile::Refused && static_cast<std::uint64_t>(info.st_size) > limit) {
+    ::close(fd);
+    return tooLarge;
+  }
+  // One byte more tells a file that grew meanwhile.
+  if (longer == LongerFile::Refused && limit < static_cast<std::size_t>(-1)) ++limit;
   std::string content;
   // Room for the whole file at once: growing by doubling would hold it nearly twice.
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && status.st_size > 0) {
-    content.reserve(std::min(static_cast<std::size_t>(status.st_size), limit));
+  if (info.st_size > 0) {
+    content.reserve(std::min(static_cast<std::size_t>(info.st_size), limit));
     AdviseLargeBuffer(content.data(), content.capacity());
   }
   char buffer[65536];
@@ -144,6 +196,7 @@ std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, st
     content.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
+  if (longer == LongerFile::Refused && content.size() == limit && limit > 0) return tooLarge;
   bytes = std::move(content);
   return std::nullopt;
 }
@@ -203,6 +256,49 @@ void AdviseLargeBuffer(void* data, std::size_t size) {
   (void)data;
   (void)size;
 #endif
+}
+
+std::optional<FileError> CopyPermissions(const std::string& from, const std::string& to) {
+  struct stat info {};
+  if (::stat(from.c_str(), &info) != 0) return FromErrno(errno, from, FileStep::Open);
+  if (::chmod(to.c_str(), info.st_mode & 07777) != 0) return FromErrno(errno, from, FileStep::Create);
+  return std::nullopt;
+}
+
+LockAttempt TryLock(const std::string& path, LockHandle& handle) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return LockAttempt::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int code = errno;
+      ::close(fd);
+      return code == EWOULDBLOCK || code == EINTR ? LockAttempt::Busy : LockAttempt::Unavailable;
+    }
+    // The holder before removes the file as it lets go: a lock on a file that no longer has
+    // the name locks nobody out, so take the one now there.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      handle.value = fd;
+      return LockAttempt::Held;
+    }
+    ::close(fd);
+  }
+}
+
+void Unlock(const std::string& path, LockHandle& handle) {
+  if (handle.value < 0) return;
+  // Removed while still held, so nobody takes a lock on a file about to lose its name.
+  ::unlink(path.c_str());
+  ::close(static_cast<int>(handle.value));
+  handle.value = -1;
+}
+
+void AbandonLock(LockHandle& handle) {
+  if (handle.value < 0) return;
+  ::close(static_cast<int>(handle.value));
+  handle.value = -1;
 }
 
 std::string SharedLibraryFileName(const std::string& name) { return "lib" + name + ".so"; }

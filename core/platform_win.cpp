@@ -119,14 +119,79 @@ std::optional<FileError> MakeFolder(const std::string& path) {
   return std::nullopt;
 }
 
-std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, std::string& bytes) {
+PathKind KindOf(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // Devices ("NUL", "COM1") have no attributes but can be opened.
+    HANDLE device = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (device == INVALID_HANDLE_VALUE) return PathKind::Missing;
+    CloseHandle(device);
+    return PathKind::Other;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return PathKind::File;  // there, but closed to us: the write will say why
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  return type == FILE_TYPE_DISK ? PathKind::File : PathKind::Other;
+}
+
+std::string FollowLinks(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  char buffer[MAX_PATH * 4];
+  const DWORD length = GetFinalPathNameByHandleA(file, buffer, sizeof buffer, FILE_NAME_NORMALIZED);
+  CloseHandle(file);
+  if (length == 0 || length >= sizeof buffer) return path;
+  std::string resolved(buffer, length);
+  // The system's long form "\\?\C:\..." names the same file as "C:\...".
+  if (resolved.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\" + resolved.substr(7);
+  if (resolved.compare(0, 4, "\\\\?\\") == 0) return resolved.substr(4);
+  return resolved;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  std::string pattern = folder.empty() ? std::string(".") : folder;
+  if (!IsPathSeparator(pattern.back())) pattern += '\\';
+  pattern += '*';
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, std::string& bytes, LongerFile longer) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return FromLastError(GetLastError(), path, FileStep::Open);
+  // A pipe or a device would be read for as long as it gives bytes, or waited for.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return FileError{FileErrorCause::NotAFile, path, FileStep::Open, "keine gewöhnliche Datei"};
+  }
+  const FileError tooLarge{FileErrorCause::TooLarge, path, FileStep::Read, "länger als erwartet"};
+  LARGE_INTEGER size{};
+  const bool sized = GetFileSizeEx(file, &size) != 0;
+  if (longer == LongerFile::Refused && sized && static_cast<std::uint64_t>(size.QuadPart) > limit) {
+    CloseHandle(file);
+    return tooLarge;
+  }
+  // One byte more tells a file that grew meanwhile.
+  if (longer == LongerFile::Refused && limit < static_cast<std::size_t>(-1)) ++limit;
   std::string content;
   // Room for the whole file at once: growing by doubling would hold it nearly twice.
-  LARGE_INTEGER size{};
-  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+  if (sized && size.QuadPart > 0 &&
       static_cast<unsigned long long>(size.QuadPart) < content.max_size()) {
     content.reserve(std::min(static_cast<std::size_t>(size.QuadPart), limit));
   }
@@ -143,6 +208,7 @@ std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, st
     content.append(buffer, got);
   }
   CloseHandle(file);
+  if (longer == LongerFile::Refused && content.size() == limit && limit > 0) return tooLarge;
   bytes = std::move(content);
   return std::nullopt;
 }
@@ -194,6 +260,40 @@ bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0
 
 // Large pages on Windows need a privilege that a desktop program does not have.
 void AdviseLargeBuffer(void*, std::size_t) {}
+
+// A replaced file keeps being read-only by failing to be replaced; access rights belong to
+// the folder's inheritance. Nothing to carry over.
+std::optional<FileError> CopyPermissions(const std::string&, const std::string&) { return std::nullopt; }
+
+LockAttempt TryLock(const std::string& path, LockHandle& handle) {
+  // Opened without sharing, the open file is the lock; it is deleted with its last handle,
+  // also when the process is ended.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    handle.value = reinterpret_cast<std::intptr_t>(file);
+    return LockAttempt::Held;
+  }
+  const DWORD code = GetLastError();
+  if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return LockAttempt::Busy;
+  // A lock file whose holder is just letting it go refuses access until it is gone; a folder
+  // of that name is no lock file.
+  if (code == ERROR_ACCESS_DENIED && IsFile(path)) return LockAttempt::Busy;
+  return LockAttempt::Unavailable;
+}
+
+void Unlock(const std::string&, LockHandle& handle) {
+  if (handle.value == -1) return;
+  CloseHandle(reinterpret_cast<HANDLE>(handle.value));
+  handle.value = -1;
+}
+
+void AbandonLock(LockHandle& handle) {
+  // As at the end of a process: the handle goes, and with it the file.
+  if (handle.value == -1) return;
+  CloseHandle(reinterpret_cast<HANDLE>(handle.value));
+  handle.value = -1;
+}
 
 std::string SharedLibraryFileName(const std::string& name) { return name + ".dll"; }
 

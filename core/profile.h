@@ -18,4 +18,14 @@ public:
   virtual void WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
 };
 
+// Reads nothing and keeps nothing: every read gives its default. For checks that must not
+// touch the settings file, and runs whose settings do not matter.
+class ScratchProfile : public Profile {
+public:
+  int32_t GetInt(const std::string&, const std::string&, int32_t value) override { return value; }
+  std::string GetString(const std::string&, const std::string&, const std::string& value) override { return value; }
+  void WriteInt(const std::string&, const std::string&, int32_t) override {}
+  void WriteString(const std::string&, const std::string&, const std::string&) override {}
+};
+
 }  // namespace bw

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/folder_lock.h"
 #include "core/paths.h"
 #include "core/unexpected_error.h"
 #include "kne/booking_decoder.h"
@@ -17,6 +18,9 @@ namespace {
 
 constexpr std::size_t kPathLimit = 259;
 constexpr std::size_t kBlockLength = 256;
+// The block count of the control file's file record has five digits: a longer data file is
+// no KNE data file, and is not read into memory to find that out.
+constexpr std::size_t kMostDataBlocks = 99999;
 
 enum class Step { Done, Stopped };
 
@@ -26,10 +30,16 @@ constexpr const char* kBadFormat = "Ungültiges Dateiformat.";
 // A file read whole; a failure to open it is shown as notOpened, one on the way as a file that
 // could not be read.
 bool ReadWhole(UserInterface& ui, const std::string& path, const char* notOpened, std::string& bytes,
-               std::size_t limit = std::string::npos) {
-  const auto error = ReadFileBytes(path, bytes, limit);
+               std::size_t limit = std::string::npos, LongerFile longer = LongerFile::Cut) {
+  const auto error = ReadFileBytes(path, bytes, limit, longer);
   if (!error) return true;
-  ShowStandardMessage(ui, error->step == FileStep::Open ? notOpened : kFileNotRead);
+  if (error->cause == FileErrorCause::TooLarge) {
+    ShowStandardMessage(ui, kBadFormat);
+  } else if (error->cause == FileErrorCause::Busy) {
+    ui.ShowMessage(FileErrorMessage(*error), MessageIcon::Warning);
+  } else {
+    ShowStandardMessage(ui, error->step == FileStep::Open ? notOpened : kFileNotRead);
+  }
   return false;
 }
 
@@ -66,7 +76,10 @@ Step ReadBookingFiles(UserInterface& ui, const std::string& folder, const std::v
       return Step::Stopped;
     }
     BookingFile file{{}, record.years};
-    if (!ReadWhole(ui, dataPath, "Die Datendatei konnte nicht geöffnet werden.", file.bytes)) return Step::Stopped;
+    if (!ReadWhole(ui, dataPath, "Die Datendatei konnte nicht geöffnet werden.", file.bytes,
+                   kMostDataBlocks * kBlockLength, LongerFile::Refused)) {
+      return Step::Stopped;
+    }
     if (file.bytes.empty() || file.bytes.size() % kBlockLength != 0) {
       ShowStandardMessage(ui, kBadFormat);
       return Step::Stopped;
@@ -80,6 +93,13 @@ Step ReadBookingFiles(UserInterface& ui, const std::string& folder, const std::v
 // (memory, a read that comes back short) is left to the caller's catch-all.
 Step ReadChosenFiles(ProcessState& state, UserInterface& ui, const std::string& controlPath,
                      ImportSummary& summary) {
+  // All files under one hold of their folder: another run never replaces the set between
+  // the reads.
+  FolderLock lock(FolderOf(controlPath));
+  if (lock.refused()) {
+    ui.ShowMessage(FileErrorMessage(lock.Refusal(controlPath)), MessageIcon::Warning);
+    return Step::Stopped;
+  }
   std::string controlBytes;
   // One byte more than the longest control file tells a longer file from the right one.
   if (!ReadWhole(ui, controlPath, "Die Verwaltungsdatei konnte nicht geöffnet werden.", controlBytes,

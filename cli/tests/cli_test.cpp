@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -12,9 +13,16 @@
 #include <vector>
 
 #include "bw_version.h"
+#include "core/commit_seam.h"
+#include "core/folder_lock.h"
 #include "core/platform.h"
 #include "testing/kne_files.h"
 #include "testing/temp_dir.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace bw::cli {
 namespace {
@@ -332,6 +340,56 @@ std::string HeaderOnly(const std::string& dataFile) {
   return bytes;
 }
 
+// Runs the case on a copy of the test folder (with earlier output in out/): the command
+// ends with 1 after the case's messages, and no file is created or changed.
+void ExpectStopsAndWritesNothing(ProcessState& state, const TempDir& dir, const StopCase& c) {
+  SCOPED_TRACE(c.name);
+  TempDir local;
+  CopyTree(dir.Path(), local.Path());
+  // Earlier output stays as it was.
+  local.Write("out/EV01", "alt");
+  local.Write("out/ED00001", "alt");
+  c.prepare(local);
+  auto files = [&] {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& entry : fs::recursive_directory_iterator(local.Path())) {
+      if (entry.path().filename() == "BUCHWANDLER.INI") continue;  // the choices are stored
+      found.emplace_back(entry.path().string(), entry.is_regular_file() ? ReadFile(entry.path())
+                                                : entry.is_directory()  ? "<Ordner>"
+                                                                         : "<keine Datei>");
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const auto before = files();
+
+  auto local_path = [&](const std::string& side) {
+    const std::size_t colon = side.find(':');
+    return side.substr(0, colon + 1) + local.File(side.substr(colon + 1));
+  };
+  std::vector<std::string> args = {local_path(c.source), local_path(c.target), "--profil",
+                                   local.File("BUCHWANDLER.INI")};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  for (std::string& arg : args) {
+    const std::size_t at = arg.find("@DIR@");
+    if (at != std::string::npos) arg.replace(at, 5, local.Folder());
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(bw::cli::Run(state, args, out, err), 1) << err.str();
+  std::istringstream lines(err.str());
+  std::vector<std::string> printed;
+  for (std::string line; std::getline(lines, line);) printed.push_back(line);
+  EXPECT_FALSE(printed.empty()) << "a stopped run says why";
+  ASSERT_GE(printed.size(), c.messages.size()) << err.str();
+  for (std::size_t i = 0; i < c.messages.size(); ++i) {
+    std::string expected = Terminal(c.messages[i]);
+    const std::size_t at = expected.find("@DIR@");
+    if (at != std::string::npos) expected.replace(at, 5, local.Folder());
+    EXPECT_EQ(printed[i], expected);
+  }
+  EXPECT_EQ(files(), before);
+}
+
 TEST_F(CommandLineTest, BadInputStopsWithItsMessageAndWritesNothing) {
   auto resize = [](const char* name, std::size_t length) {
     return [=](TempDir& d) {
@@ -365,45 +423,106 @@ TEST_F(CommandLineTest, BadInputStopsWithItsMessageAndWritesNothing) {
          d.Write("buchungen.csv", d.Read("buchungen.csv") + "02.01.2007;;;1.00;1200;8400;;;EUR;;\r\n");
        }, "db:buchungen.csv", "datev:out", {}},
   };
-  for (const StopCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir local;
-    CopyTree(dir.Path(), local.Path());
-    c.prepare(local);
-    // Earlier output stays as it was.
-    local.Write("out/EV01", "alt");
-    local.Write("out/ED00001", "alt");
-    std::vector<std::pair<std::string, std::string>> before;
-    for (const auto& entry : fs::recursive_directory_iterator(local.Path()))
-      if (entry.is_regular_file()) before.emplace_back(entry.path().string(), ReadFile(entry.path()));
-    std::sort(before.begin(), before.end());
-
-    auto local_path = [&](const std::string& side) {
-      const std::size_t colon = side.find(':');
-      return side.substr(0, colon + 1) + local.File(side.substr(colon + 1));
-    };
-    std::vector<std::string> args = {local_path(c.source), local_path(c.target), "--profil",
-                                     local.File("BUCHWANDLER.INI")};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    std::ostringstream out, err;
-    EXPECT_EQ(bw::cli::Run(state, args, out, err), 1) << err.str();
-    std::istringstream lines(err.str());
-    std::vector<std::string> printed;
-    for (std::string line; std::getline(lines, line);) printed.push_back(line);
-    ASSERT_GE(printed.size(), c.messages.size());
-    EXPECT_FALSE(printed.empty()) << "a stopped run says why";
-    for (std::size_t i = 0; i < c.messages.size(); ++i) EXPECT_EQ(printed[i], Terminal(c.messages[i]));
-
-    std::vector<std::pair<std::string, std::string>> after;
-    for (const auto& entry : fs::recursive_directory_iterator(local.Path())) {
-      if (!entry.is_regular_file()) continue;
-      if (entry.path().filename() == "BUCHWANDLER.INI") continue;  // the choices are stored
-      after.emplace_back(entry.path().string(), ReadFile(entry.path()));
-    }
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(after, before);
-  }
+  for (const StopCase& c : cases) ExpectStopsAndWritesNothing(state, dir, c);
 }
+
+// What is not a regular file is neither read nor replaced, and a folder that another run
+// holds is left alone: each stops the command with its message, and nothing is written.
+TEST_F(CommandLineTest, FilesThatAreNotWhatTheyClaimAreRefused) {
+  const std::string sep(1, platform::PathSeparator());
+  auto in = [&](std::initializer_list<const char*> names) {
+    std::string path = "@DIR@";
+    for (const char* name : names) path += sep + name;
+    return path;
+  };
+  // Another run holding a folder for the time of the command.
+  std::vector<std::pair<std::string, platform::LockHandle>> held;
+  auto holdFolder = [&](const char* folder) {
+    return [&held, folder](TempDir& d) {
+      platform::LockHandle handle;
+      ASSERT_EQ(platform::TryLock(LockFilePath(d.File(folder)), handle), platform::LockAttempt::Held);
+      held.emplace_back(LockFilePath(d.File(folder)), handle);
+    };
+  };
+  auto makeFolder = [](const char* name) { return [=](TempDir& d) { d.Write(std::string(name) + "/inside", ""); }; };
+  std::vector<StopCase> cases = {
+      {"datev_target_held", holdFolder("out"), "db:buchungen.csv", "datev:out",
+       {in({"out", "ED00001"}) + " wird gerade von einem anderen Lauf gelesen oder geschrieben; bitte später noch "
+                                 "einmal versuchen."},
+       {"--jahr", "2006"}},
+      {"datev_source_held", holdFolder("kne"), "datev:kne", "db:x.csv",
+       {in({"kne", "EV01"}) + " wird gerade von einem anderen Lauf gelesen oder geschrieben; bitte später noch "
+                              "einmal versuchen."}},
+      {"control_file_a_folder", [](TempDir& d) { fs::remove(d.Path() / "kne" / "EV01"); d.Write("kne/EV01/x", ""); },
+       "datev:kne/EV01", "db:x.csv", {"Die Verwaltungsdatei konnte nicht geöffnet werden."}},
+      {"table_source_a_folder", makeFolder("t.csv"), "db:t.csv", "db:x.csv",
+       {"Fehler beim Import.", "Die Datei „" + in({"t.csv"}) + "“ kann nicht geöffnet werden (ein Ordner)."}},
+      {"table_target_a_folder", makeFolder("x.csv"), "db:buchungen.csv", "db:x.csv",
+       {"Die Datei „" + in({"x.csv"}) + "“ kann nicht ersetzt werden (ein Ordner)."}},
+      // The pair is refused before either file is written.
+      {"data_file_target_a_folder",
+       [](TempDir& d) {
+         fs::remove(d.Path() / "out" / "ED00001");
+         d.Write("out/ED00001/inside", "");
+       },
+       "db:buchungen.csv", "datev:out",
+       {in({"out", "ED00001"}) + " ist keine gewöhnliche Datei und wird weder gelesen noch ersetzt."},
+       {"--jahr", "2006"}},
+      // More blocks than the control file can count: refused before it is read (a sparse file).
+      {"data_file_beyond_99999_blocks",
+       [](TempDir& d) { fs::resize_file(d.Path() / "kne" / "ED00001", std::uintmax_t{100000} * 256); },
+       "datev:kne", "db:x.csv", {"Ungültiges Dateiformat."}},
+      {"settings_file_a_folder", makeFolder("BUCHWANDLER.INI"), "db:buchungen.csv", "db:x.csv",
+       {in({"BUCHWANDLER.INI"}) + " ist keine gewöhnliche Datei und wird weder gelesen noch ersetzt."}},
+  };
+#ifndef _WIN32
+  auto makePipe = [](const char* name) {
+    return [=](TempDir& d) {
+      fs::remove(d.Path() / name);
+      ASSERT_EQ(::mkfifo(d.File(name).c_str(), 0666), 0);
+    };
+  };
+  cases.push_back({"control_file_a_pipe", makePipe("kne/EV01"), "datev:kne", "db:x.csv",
+                   {"Die Verwaltungsdatei konnte nicht geöffnet werden."}});
+  cases.push_back({"data_file_a_pipe", makePipe("kne/ED00001"), "datev:kne", "db:x.csv",
+                   {"Die Datendatei konnte nicht geöffnet werden."}});
+  cases.push_back({"table_source_a_pipe", makePipe("t.csv"), "db:t.csv", "db:x.csv",
+                   {"Fehler beim Import.",
+                    "Die Datei „" + in({"t.csv"}) + "“ kann nicht geöffnet werden (keine gewöhnliche Datei)."}});
+  cases.push_back({"table_target_a_pipe", makePipe("x.csv"), "db:buchungen.csv", "db:x.csv",
+                   {"Die Datei „" + in({"x.csv"}) + "“ kann nicht ersetzt werden (keine gewöhnliche Datei)."}});
+  cases.push_back({"control_target_a_pipe", makePipe("out/EV01"), "db:buchungen.csv", "datev:out",
+                   {in({"out", "EV01"}) + " ist keine gewöhnliche Datei und wird weder gelesen noch ersetzt."},
+                   {"--jahr", "2006"}});
+  cases.push_back({"settings_file_a_pipe", makePipe("BUCHWANDLER.INI"), "db:buchungen.csv", "db:x.csv",
+                   {in({"BUCHWANDLER.INI"}) + " ist keine gewöhnliche Datei und wird weder gelesen noch ersetzt."}});
+#endif
+  commit_seam::SetLockWait(std::chrono::milliseconds(200));
+  for (const StopCase& c : cases) {
+    ExpectStopsAndWritesNothing(state, dir, c);
+    for (auto& [path, handle] : held) platform::Unlock(path, handle);
+    held.clear();
+  }
+  commit_seam::SetLockWait(std::chrono::milliseconds(5000));
+}
+
+#ifndef _WIN32
+// A table named through a symbolic link: the file it names gets the new contents and keeps
+// its permissions; the link stays a link.
+TEST_F(CommandLineTest, ATableTargetThatIsALinkReplacesTheFileItNames) {
+  dir.Write("real/kopie.csv", "alt\r\n");
+  ASSERT_EQ(::chmod(Path("real/kopie.csv").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("real/kopie.csv", Path("kopie.csv").c_str()), 0);
+  const Result result = Run({"db:" + Path("buchungen.csv"), "db:" + Path("kopie.csv")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "kopie.csv"));
+  EXPECT_EQ(ReadFile(dir.Path() / "real" / "kopie.csv"), ReadFile(dir.Path() / "buchungen.csv"));
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("real/kopie.csv").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.List("real"), std::vector<std::string>{"kopie.csv"});
+}
+#endif
 
 TEST_F(CommandLineTest, LibraryRefusalNamesLineAndColumn) {
   dir.Write("buchungen.csv", "Datum;Betrag\r\n03.03.2006;1,00\r\n03.03.2006;12,x\r\n");
@@ -422,8 +541,8 @@ TEST_F(CommandLineTest, FileNamesInMessagesArePrintedAsTyped) {
   fs::create_directories(fs::path(folder) / "ED00001");  // the data file cannot be put in place
   const Result written = Run({"datev:" + Path("kne"), "datev:" + folder, "--jahr", "2006"});
   EXPECT_EQ(written.status, 1);
-  EXPECT_EQ(written.err, Terminal(kSampleRead + "\n" + "Zugriff auf ") + folder + separator + "ED00001" +
-                            Terminal(" wurde verwehrt.\n"));
+  EXPECT_EQ(written.err, Terminal(kSampleRead + "\n") + folder + separator + "ED00001" +
+                            Terminal(" ist keine gewöhnliche Datei und wird weder gelesen noch ersetzt.\n"));
 
   const std::string missing = folder + separator + "fehlt.csv";
   const Result read = Run({"db:" + missing, "db:" + Path("x.csv")});

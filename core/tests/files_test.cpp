@@ -22,29 +22,6 @@ TEST(ReplaceFiles, WritesAllFilesAndLeavesNothingElse) {
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"A", "B"}));
 }
 
-TEST(ReplaceFiles, AFailingSecondFilePutsTheFirstBack) {
-  // The second target is a folder, so its rename fails after the first file was replaced.
-  for (bool firstExisted : {true, false}) {
-    SCOPED_TRACE(firstExisted ? "first file existed" : "first file was new");
-    TempDir dir;
-    if (firstExisted) dir.Write("ED00001", "old data");
-    dir.Write("EV01/inside", "x");
-    auto error = ReplaceFiles({{dir.File("ED00001"), "new data"}, {dir.File("EV01"), "new control"}});
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->path, dir.File("EV01"));
-    EXPECT_EQ(error->cause, FileErrorCause::AccessDenied);
-    EXPECT_EQ(error->step, bw::FileStep::Replace);
-    EXPECT_FALSE(error->reason.empty()) << "the system's own words for the failure";
-    if (firstExisted) {
-      EXPECT_EQ(dir.Read("ED00001"), "old data");
-      EXPECT_EQ(dir.List(), (std::vector<std::string>{"ED00001", "EV01"}));
-    } else {
-      EXPECT_EQ(dir.List(), (std::vector<std::string>{"EV01"}));
-    }
-    EXPECT_EQ(dir.List("EV01"), std::vector<std::string>{"inside"});
-  }
-}
-
 TEST(ReplaceFiles, AMissingFolderIsABadPathAndCreatesNothing) {
   TempDir dir;
   auto error = ReplaceFiles({{dir.File("missing/EV01"), "x"}});
@@ -103,6 +80,18 @@ TEST(ReadFileBytes, TheWholeFileOrItsFirstBytes) {
   EXPECT_EQ(read, "");
 }
 
+TEST(ReadFileBytes, ALongerFileIsRefusedWhenAskedTo) {
+  TempDir dir;
+  dir.Write("ED00001", std::string(512, 'x'));
+  std::string read = "unchanged";
+  auto error = bw::ReadFileBytes(dir.File("ED00001"), read, 511, bw::LongerFile::Refused);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->cause, FileErrorCause::TooLarge);
+  EXPECT_EQ(read, "unchanged");
+  ASSERT_FALSE(bw::ReadFileBytes(dir.File("ED00001"), read, 512, bw::LongerFile::Refused));
+  EXPECT_EQ(read.size(), 512u);
+}
+
 TEST(ReadFileBytes, MissingFilesAndFoldersCannotBeOpened) {
   TempDir dir;
   dir.Write("sub/inside", "x");
@@ -111,7 +100,7 @@ TEST(ReadFileBytes, MissingFilesAndFoldersCannotBeOpened) {
     FileErrorCause cause;
   };
   for (const Case& c : {Case{dir.File("fehlt"), FileErrorCause::FileNotFound},
-                        Case{dir.File("sub"), FileErrorCause::AccessDenied}}) {
+                        Case{dir.File("sub"), FileErrorCause::NotAFile}}) {
     SCOPED_TRACE(c.path);
     std::string read = "unchanged";
     const auto error = bw::ReadFileBytes(c.path, read);

@@ -673,7 +673,8 @@ TEST_F(ExportRunTest, FileErrorsNameTheFileAndKeepTheEarlierExport) {
   dir.Write("EV01/blocks-the-name", "");
   dir.Write("ED00001", "old data");
   ExpectSheetAndFolder();
-  user.ExpectMessage("Zugriff auf " + dir.File("EV01") + " wurde verwehrt.", MessageIcon::Error);
+  user.ExpectMessage(dir.File("EV01") + " ist keine gewöhnliche Datei und wird weder gelesen noch ersetzt.",
+                     MessageIcon::Error);
   EXPECT_EQ(Run(), RunOutcome::Failed);
   EXPECT_EQ(dir.Read("ED00001"), "old data");
   EXPECT_EQ(Files(), (std::vector<std::string>{"ED00001", "EV01"}));

@@ -1,10 +1,13 @@
 // The library as the program binds and calls it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/commit_seam.h"
+#include "core/files.h"
 #include "core/platform.h"
 #include "db/booking_schema.h"
 #include "db/database_library.h"
@@ -225,6 +228,48 @@ TEST_F(Library, ExportReplacesAnOlderFileWholeAndLeavesNoScratchFile) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
   EXPECT_EQ(files, 1);
+}
+
+// A table whose writing was killed halfway (stopped before each change in turn): the
+// library's next import of it reads the whole old or the whole new table, and its next export
+// into the folder leaves only its own; either removes what the killed run left.
+TEST_F(Library, ATableLeftHalfwayByAKilledRunIsWholeForTheNextImportOrExport) {
+  const std::string oldTable = kBookingHeader + "03.03.2006;R17;;1234.50;1200;8400;9;Miete;EUR;;\r\n";
+  const std::string newTable = kBookingHeader + "04.03.2006;R18;;5.00;1200;8400;;Porto;EUR;;\r\n";
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  for (bool exportNext : {false, true}) {
+    for (int stopAt = 0;; ++stopAt) {
+      SCOPED_TRACE(std::string(exportNext ? "export" : "import") + " after a write stopped before change " +
+                   std::to_string(stopAt));
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directories(folder);
+      WriteFile("t.csv", oldTable);
+      commit_seam::SetStop([stopAt](int change) { return change == stopAt; });
+      const bool completed = !ReplaceFiles({{PathOf("t.csv"), newTable}});
+      commit_seam::SetStop({});
+      if (exportNext) {
+        library.EmptyData(db, 1);
+        AddBooking(kMiete);
+        ASSERT_EQ(Export("t.csv"), 1) << LastError();
+        EXPECT_EQ(ReadFile("t.csv"), oldTable);
+      } else {
+        ASSERT_EQ(Import("t.csv"), 1) << LastError();
+        const auto read = AllBookings();
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_TRUE(read[0][1] == "R17" || read[0][1] == "R18") << read[0][1];
+      }
+      EXPECT_EQ(names(), std::vector<std::string>{"t.csv"});
+      if (completed) {
+        EXPECT_GE(stopAt, 5) << "the table, its permissions, its backup, the journal, the rename";
+        break;
+      }
+    }
+  }
 }
 
 TEST_F(Library, ExportIntoAMissingFolderFails) {
