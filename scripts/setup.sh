@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   googletest libbenchmark-dev
   wine wine64 xvfb xauth x11-utils imagemagick xdotool fonts-wine openbox
-  locales nsis
+  locales nsis afl++
 )
 missing=()
 for p in "${packages[@]}"; do
