@@ -472,6 +472,18 @@ TEST_F(CommandLineTest, FilesThatAreNotWhatTheyClaimAreRefused) {
       {"data_file_beyond_99999_blocks",
        [](TempDir& d) { fs::resize_file(d.Path() / "kne" / "ED00001", std::uintmax_t{100000} * 256); },
        "datev:kne", "db:x.csv", {"Ungültiges Dateiformat."}},
+      // A cut line and a NUL byte: what the table does not say whole is not taken.
+      {"table_with_a_cut_line",
+       [](TempDir& d) { d.Write("t.csv", "Datum;Betrag;Soll-Konto\r\n03.03.2006;1,00;1200\r\n03.03.2006;2,00\r\n"); },
+       "db:t.csv", "db:x.csv",
+       {"Fehler beim Import.", "Die Datei „" + in({"t.csv"}) + "“ wurde nicht eingelesen.",
+        "Zeile 3, Spalte 3: Die Zeile hat nur 2 Werte, die Kopfzeile aber 3 Spalten."}},
+      {"table_with_a_nul_byte",
+       [](TempDir& d) { d.Write("t.csv", std::string("Datum;Buchungstext\r\n03.03.2006;ab\0cd\r\n", 38)); },
+       "db:t.csv", "datev:out",
+       {"Fehler beim Import.", "Die Datei „" + in({"t.csv"}) + "“ wurde nicht eingelesen.",
+        "Zeile 2, Spalte 2 („Buchungstext“): Der Wert enthält ein Nullzeichen (Byte 0), das in einem Text der "
+        "Datenbank nicht stehen kann."}},
       {"settings_file_a_folder", makeFolder("BUCHWANDLER.INI"), "db:buchungen.csv", "db:x.csv",
        {in({"BUCHWANDLER.INI"}) + " ist keine gewöhnliche Datei und wird weder gelesen noch ersetzt."}},
   };

@@ -577,6 +577,14 @@ private:
       CheckUtf8Only();
       return;
     }
+    // A cut line would fill the columns it lacks with nothing (an account 0 in a KNE file).
+    if (cells_.size() < fieldOfColumn_.size()) {
+      Fault(Kind::Row, Where(rowLine_, cells_.size() + 1) + ": Die Zeile hat nur " + std::to_string(cells_.size()) +
+                           (cells_.size() == 1 ? " Wert" : " Werte") + ", die Kopfzeile aber " +
+                           std::to_string(fieldOfColumn_.size()) + " Spalten.");
+      CheckUtf8Only();
+      return;
+    }
     const std::vector<Field>& fields = db_.fields();
     const size_t record = records_.AddRecord();
     for (size_t c = 0; c < cells_.size(); ++c) {

@@ -122,7 +122,7 @@ TEST(KarteiCsv, ColumnsMatchByNameInAnyOrderMissingOnesStayEmpty) {
       "Buchungstext;Datum;Betrag\r\n"
       "Miete;3.3.2006;1.234,50\r\n"
       "\r\n"
-      "Porto;4.3.2006\r\n"
+      "Porto;4.3.2006;\r\n"
       ";;\r\n"
       "Bank;5.3.2006;7\n";
   std::vector<std::vector<std::string>> read;
@@ -144,11 +144,11 @@ TEST(KarteiCsv, ValuesThatGrowOrShrinkLeaveTheRestOfTheFileIntact) {
     const char* betrag;
     const char* buchungstext;
   } kinds[] = {
-      // Mostly three bytes more than the cell, so that the room left runs out again and again.
-      {"7\n", "7.00", ""},
-      {"7\n", "7.00", ""},
-      {"7\n", "7.00", ""},
-      {" 7.00\n", "7.00", ""},            // one less
+      // Mostly two bytes more than the row, so that the room left runs out again and again.
+      {"7;\n", "7.00", ""},
+      {"7;\n", "7.00", ""},
+      {"7;\n", "7.00", ""},
+      {" 7.00;\n", "7.00", ""},           // two less
       {"1;\"a\"\"b\"\n", "1.00", "a\"b"},  // three more, then three less
       {";\n", nullptr, nullptr},          // no booking, two bytes less
   };
@@ -220,6 +220,9 @@ const RefusalCase kRefusals[] = {
     {"EmptyHeader", "\r\n1.1.2006\r\n", "Zeile 1", "Spaltennamen"},
     {"MoreValuesThanHeader", "Datum;Betrag\r\n1.1.2006;5\r\n2.1.2006;5;x\r\n", "Zeile 3, Spalte 3",
      "3 Werte, die Kopfzeile aber nur 2"},
+    {"FewerValuesThanHeader", "Datum;Betrag;Soll-Konto\r\n1.1.2006;5;1200\r\n2.1.2006;5\r\n", "Zeile 3, Spalte 3",
+     "nur 2 Werte, die Kopfzeile aber 3"},
+    {"OneValueOfSeveral", "Datum;Betrag\r\n1.1.2006\r\n", "Zeile 2, Spalte 2", "nur 1 Wert, die Kopfzeile aber 2"},
     {"UnterminatedQuote", "Datum;Buchungstext\r\n1.1.2006;ok\r\n2.1.2006;\"offen\r\n3.1.2006;x\r\n",
      "Zeile 3, Spalte 2", "nicht geschlossen"},
     {"TextAfterClosingQuote", "Buchungstext;Datum\r\n\"a\"b;1.1.2006\r\n", "Zeile 2, Spalte 1",
