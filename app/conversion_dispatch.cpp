@@ -11,18 +11,26 @@ namespace bw {
 
 namespace {
 
-// The library's own import; false after its message.
-bool ImportThroughLibrary(ProcessState& state, UserInterface& ui) {
+enum class TableImport { Read, Refused, NotTaken };
+
+// The library's own import; Refused after its message, NotTaken when the user interface ends
+// the run on what was read.
+TableImport ImportThroughLibrary(ProcessState& state, UserInterface& ui) {
   const DatabaseLibrary& library = state.databaseLibrary;
   int32_t result = 0;
+  std::size_t bookings = 0;
   if (library.loaded()) {
     // A list handed out with a refusal is given back as well.
     ChildList imported(library);
     result = library.Import(state.workingDatabase, 0, 0, 0, 0, 0, 36, &imported.count, &imported.list,
                             kBookingFieldCount, kBookingFieldNames, kBookingFieldNames, 0);
+    bookings = imported.count > 0 ? static_cast<std::size_t>(imported.count) : 0;
   }
-  if (!result) ShowStandardMessage(ui, kImportFailed);
-  return result != 0;
+  if (!result) {
+    ShowStandardMessage(ui, kImportFailed);
+    return TableImport::Refused;
+  }
+  return ui.TableRead(bookings) ? TableImport::Read : TableImport::NotTaken;
 }
 
 ConversionResult Convert(ConversionContext& context, int inputIndex, int outputIndex) {
@@ -48,8 +56,15 @@ ConversionResult Convert(ConversionContext& context, int inputIndex, int outputI
       case ImportOutcome::Failed:
         return {RunOutcome::Failed};
     }
-  } else if (!ImportThroughLibrary(state, context.ui)) {
-    return {RunOutcome::Failed, library.loaded() ? LibraryRefusal::Import : LibraryRefusal::None};
+  } else {
+    switch (ImportThroughLibrary(state, context.ui)) {
+      case TableImport::Read:
+        break;
+      case TableImport::Refused:
+        return {RunOutcome::Failed, library.loaded() ? LibraryRefusal::Import : LibraryRefusal::None};
+      case TableImport::NotTaken:
+        return {RunOutcome::Failed};
+    }
   }
 
   if (outputIndex != 0) return {RunDatevExport(context)};

@@ -17,6 +17,7 @@
 #include "core/user_interface.h"
 #include "db/booking_schema.h"
 #include "db/database_library.h"
+#include "kne/booking_decoder.h"
 #include "pages/datev_settings.h"
 #include "pages/evaluation_period.h"
 #include "pages/export_sheet.h"
@@ -77,6 +78,10 @@ std::string HelpText() {
          "                   (Vorgabe: ") +
          kProfilePlace +
          ")\n"
+         "  --unvollstaendig eine DATEV-Datendatei, die vor ihrem Summensatz endet (gekürzt\n"
+         "                   oder mit einem Byte, das sich nicht einordnen lässt), so weit\n"
+         "                   übernehmen, wie sie lesbar ist; ohne die Option wird dann\n"
+         "                   nichts geschrieben\n"
          "  --help           diese Hilfe\n"
          "  --version        die Versionsnummer\n"
          "\n"
@@ -106,6 +111,7 @@ struct Options {
   std::optional<std::string> profilePath;
   bool help = false;
   bool version = false;
+  bool takePartlyRead = false;  // --unvollstaendig
 
   bool HasPeriod() const {
     for (const auto& value : period)
@@ -182,6 +188,10 @@ Options Parse(const std::vector<std::string>& args) {
     }
     if (arg == "--version") {
       options.version = true;
+      continue;
+    }
+    if (arg == "--unvollstaendig") {
+      options.takePartlyRead = true;
       continue;
     }
     if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
@@ -299,6 +309,20 @@ std::string ImportReport(const ImportSummary& summary) {
          Counted(summary.masterDataFilesSkipped, "Stammdatendatei", "Stammdatendateien") + " übergangen.";
 }
 
+constexpr const char* kNothingWithoutBookings = "Ohne Buchungen wird nichts geschrieben.";
+
+// How far a data file was read that ended before its control sum.
+std::string PartlyReadReport(const PartlyReadFile& file) {
+  const std::string why =
+      file.stoppedAt >= file.length
+          ? "Sie endet nach " + std::to_string(file.length) + " Bytes ohne Summensatz."
+          : "Byte " + std::to_string(file.stoppedAt + 1) + " von " + std::to_string(file.length) +
+                " lässt sich nicht einordnen.";
+  return "Die Datendatei " + file.name + " wurde nur zum Teil gelesen: " + why + " Lesbar: " +
+         Counted(file.bookings, "Buchung", "Buchungen") + " in den ersten " + std::to_string(file.bytesTaken) +
+         " Bytes.";
+}
+
 // The user of a command: every question is answered from the command line.
 class CommandUser : public ExportSheetUser {
 public:
@@ -306,7 +330,27 @@ public:
 
   void ShowMessage(const Message& message, MessageIcon, const std::string&) override { printer_.Print(message); }
 
-  void ImportRead(const ImportSummary& summary) override { printer_.System(ImportReport(summary)); }
+  // A table is never replaced by less than the delivery holds unless the command says so.
+  bool ImportRead(const ImportSummary& summary) override {
+    printer_.System(ImportReport(summary));
+    if (summary.partlyRead) printer_.System(PartlyReadReport(*summary.partlyRead));
+    if (summary.bookingsRead == 0) {
+      printer_.System(kNothingWithoutBookings);
+      return false;
+    }
+    if (summary.partlyRead && !options_.takePartlyRead) {
+      printer_.System("Es wurde nichts geschrieben; mit --unvollstaendig wird übernommen, was lesbar ist.");
+      return false;
+    }
+    return true;
+  }
+
+  bool TableRead(std::size_t bookings) override {
+    if (bookings > 0) return true;
+    printer_.System(kNoBookingsFound);
+    printer_.System(kNothingWithoutBookings);
+    return false;
+  }
 
   bool ChooseControlFile(std::string& path) override {
     if (options_.source.side != Side::Datev) return false;
@@ -435,6 +479,10 @@ int RunCommand(ProcessState& state, const std::vector<std::string>& args, std::o
   }
   if (options.target.side == Side::Database && (options.HasSettings() || options.HasPeriod())) {
     printer.System("DATEV-Einstellungen und Auswertungszeitraum gelten nur für ein DATEV-Ziel (datev:ORDNER).");
+    return kExitWrongCommand;
+  }
+  if (options.takePartlyRead && options.source.side != Side::Datev) {
+    printer.System("--unvollstaendig gilt nur für eine DATEV-Quelle (datev:PFAD).");
     return kExitWrongCommand;
   }
   if (options.target.side == Side::Datev) {

@@ -3,17 +3,30 @@
 // command line from its arguments, the tests from a script. (The export sheet, which the
 // pages define, is asked for through ExportSheetUser in pages/export_sheet.h.)
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "core/message.h"
 
 namespace bw {
 
+// A data file whose decoding ended before its control sum: cut short, or holding a byte the
+// decoder cannot place. Its bookings up to there were taken.
+struct PartlyReadFile {
+  std::string name;            // "ED00001"
+  std::size_t bookings = 0;    // taken from this file
+  std::size_t bytesTaken = 0;  // the offset just after the last booking taken
+  std::size_t stoppedAt = 0;   // the offset of the byte it stopped at; length when it ran out
+  std::size_t length = 0;
+  friend bool operator==(const PartlyReadFile&, const PartlyReadFile&) = default;
+};
+
 // What a DATEV import read from a delivery.
 struct ImportSummary {
   std::size_t dataFilesRead = 0;           // booking data files decoded
   std::size_t masterDataFilesSkipped = 0;  // master-data files the control file names, not read
   std::size_t bookingsRead = 0;
+  std::optional<PartlyReadFile> partlyRead;  // the first data file read only in part
   friend bool operator==(const ImportSummary&, const ImportSummary&) = default;
 };
 
@@ -34,8 +47,15 @@ public:
   virtual bool ChooseFolder(std::string& folder, const std::string& title) = 0;
 
   // Told after a DATEV import that read its files, after the import's own messages. The
-  // dialog adds nothing to those messages; the command line says what was read.
-  virtual void ImportRead(const ImportSummary&) {}
+  // dialog adds nothing to those messages and goes on; the command line says what was read and
+  // gives false, which ends the run before anything is written, where that is not what it was
+  // asked to take.
+  virtual bool ImportRead(const ImportSummary&) { return true; }
+
+  // Told after the database library's import read a booking table, with the number of
+  // bookings it held. The dialog goes on; the command line gives false for a table without
+  // bookings, which ends the run before anything is written.
+  virtual bool TableRead(std::size_t /*bookings*/) { return true; }
 };
 
 // The framework's standard message box: OK, warning icon, the application's name as caption.

@@ -144,13 +144,21 @@ void AddBooking(ProcessState& state, const BookingFields& fields) {
 
 enum class RecordEnd { Complete, Stop };
 
-// Reads one booking record from the sign byte to its "y".
-RecordEnd ReadRecord(Cursor& cursor, const BookingYears& years, BookingFields& fields) {
+// Reads one booking record from the sign byte to its "y". On Stop, stop is the byte it could
+// not place, or the data's length when the record runs past the end.
+RecordEnd ReadRecord(Cursor& cursor, const BookingYears& years, BookingFields& fields, std::size_t& stop) {
   for (std::string& field : fields) field.clear();
-  if (cursor.AtEnd()) return RecordEnd::Stop;
+  const std::size_t amountAt = cursor.Position();
+  if (cursor.AtEnd()) {
+    stop = amountAt;
+    return RecordEnd::Stop;
+  }
   const bool positive = cursor.Take() == '+';
   // An amount beyond any number is read as a byte the decoder cannot place.
-  if (!FormatAmount(cursor.Digits(), fields[kFieldBetrag])) return RecordEnd::Stop;
+  if (!FormatAmount(cursor.Digits(), fields[kFieldBetrag])) {
+    stop = amountAt;
+    return RecordEnd::Stop;
+  }
   const int32_t debit = positive ? kFieldSollKonto : kFieldHabenKonto;
   const int32_t credit = positive ? kFieldHabenKonto : kFieldSollKonto;
 
@@ -204,9 +212,11 @@ RecordEnd ReadRecord(Cursor& cursor, const BookingYears& years, BookingFields& f
       case 'y':
         return RecordEnd::Complete;
       default:
+        stop = cursor.Position() - 1;
         return RecordEnd::Stop;
     }
   }
+  stop = cursor.Position();
   return RecordEnd::Stop;
 }
 
@@ -222,17 +232,25 @@ std::size_t FirstBookingOffset(const unsigned char* data, std::size_t length) {
 }
 
 std::size_t DecodeBookings(ProcessState& state, const unsigned char* data, std::size_t length, std::size_t start,
-                           const BookingYears& years) {
+                           const BookingYears& years, DecodeEnd* end) {
   Cursor cursor(data, length, start);
+  DecodeEnd reached{false, cursor.Position(), cursor.Position()};
   std::size_t added = 0;
   BookingFields fields;
   for (;;) {
     cursor.SkipFilling();
-    if (cursor.AtEnd() || cursor.Peek() == 'x' || cursor.Peek() == 'w') break;
-    if (ReadRecord(cursor, years, fields) != RecordEnd::Complete) break;
+    reached.stoppedAt = cursor.Position();
+    if (cursor.AtEnd()) break;
+    if (cursor.Peek() == 'x' || cursor.Peek() == 'w') {
+      reached.atControlSum = true;
+      break;
+    }
+    if (ReadRecord(cursor, years, fields, reached.stoppedAt) != RecordEnd::Complete) break;
     AddBooking(state, fields);
     ++added;
+    reached.bookingsEnd = cursor.Position();
   }
+  if (end) *end = reached;
   return added;
 }
 

@@ -20,6 +20,13 @@ inline constexpr std::size_t kFirstBookingOffset = 93;
 // without 0xB5 at byte 80 at kFirstBookingOffset.
 std::size_t FirstBookingOffset(const unsigned char* data, std::size_t length);
 
+// Where decoding a data file ended.
+struct DecodeEnd {
+  bool atControlSum = false;    // at "x" or "w": the file was read to its end
+  std::size_t bookingsEnd = 0;  // the offset just after the last booking record taken
+  std::size_t stoppedAt = 0;    // the byte it stopped at; the data's length when it ran out
+};
+
 // Decodes the booking records from start on, adds one record per complete booking to the
 // working database of state and appends its identifier to state.importedRecords (-1 for each
 // booking decoded while the library is not bound). Stops at the control sum ("x" or "w"), at
@@ -28,10 +35,10 @@ std::size_t FirstBookingOffset(const unsigned char* data, std::size_t length);
 // a digit run or a text) and is passed over. Leading filling and a control sum are recognised
 // before the first record too, so a file whose first booking opens the second block, or one
 // that holds no booking at all, is read as it was written. Text fields come in DATEV's
-// character set and are kept in Windows-1252. Gives the number of bookings added; shows
-// nothing.
+// character set and are kept in Windows-1252. Gives the number of bookings added and, with
+// end, where it stopped; shows nothing.
 std::size_t DecodeBookings(ProcessState& state, const unsigned char* data, std::size_t length, std::size_t start,
-                           const BookingYears& years);
+                           const BookingYears& years, DecodeEnd* end = nullptr);
 
 // DecodeBookings for a data file whose bookings all lie in bookingYear. True when this call
 // added at least one booking; otherwise it shows kNoBookingsFound and gives false.

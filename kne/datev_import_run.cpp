@@ -45,6 +45,7 @@ bool ReadWhole(UserInterface& ui, const std::string& path, const char* notOpened
 
 // A data file of bookings that the control file names, read whole.
 struct BookingFile {
+  std::string name;
   std::string bytes;
   BookingYears years;
 };
@@ -75,7 +76,7 @@ Step ReadBookingFiles(UserInterface& ui, const std::string& folder, const std::v
       ShowStandardMessage(ui, "Die Buchungsdatendatei wurde nicht gefunden.");
       return Step::Stopped;
     }
-    BookingFile file{{}, record.years};
+    BookingFile file{dataPath.substr(folder.size()), {}, record.years};
     if (!ReadWhole(ui, dataPath, "Die Datendatei konnte nicht geöffnet werden.", file.bytes,
                    kMostDataBlocks * kBlockLength, LongerFile::Refused)) {
       return Step::Stopped;
@@ -123,8 +124,13 @@ Step ReadChosenFiles(ProcessState& state, UserInterface& ui, const std::string& 
   }
   for (BookingFile& file : files) {
     const auto* data = reinterpret_cast<const unsigned char*>(file.bytes.data());
-    summary.bookingsRead +=
-        DecodeBookings(state, data, file.bytes.size(), FirstBookingOffset(data, file.bytes.size()), file.years);
+    DecodeEnd end;
+    const std::size_t bookings = DecodeBookings(state, data, file.bytes.size(),
+                                                FirstBookingOffset(data, file.bytes.size()), file.years, &end);
+    summary.bookingsRead += bookings;
+    if (!end.atControlSum && !summary.partlyRead) {
+      summary.partlyRead = PartlyReadFile{file.name, bookings, end.bookingsEnd, end.stoppedAt, file.bytes.size()};
+    }
     ++summary.dataFilesRead;
     std::string().swap(file.bytes);  // decoded: no need to hold it any longer
   }
@@ -166,8 +172,7 @@ ImportOutcome ImportDatevFiles(ConversionContext& context) {
   try {
     ImportSummary summary;
     if (ReadChosenFiles(state, ui, path, summary) != Step::Done) return ImportOutcome::Failed;
-    ui.ImportRead(summary);
-    return ImportOutcome::Read;
+    return ui.ImportRead(summary) ? ImportOutcome::Read : ImportOutcome::Failed;
   } catch (...) {
     ShowStandardMessage(ui, kFileNotRead);
     return ImportOutcome::Failed;

@@ -81,7 +81,10 @@ public:
   bool ChooseControlFile(std::string& path) override;
   bool ChooseFolder(std::string& folder, const std::string& title) override;
   bool RunExportSheet(ExportSheet& sheet) override;
-  void ImportRead(const ImportSummary& summary) override { importSummaries.push_back(summary); }
+  bool ImportRead(const ImportSummary& summary) override {
+    importSummaries.push_back(summary);
+    return true;
+  }
 
 private:
   enum class Kind { Message, ControlFile, Folder, ExportSheet };

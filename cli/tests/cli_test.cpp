@@ -333,11 +333,21 @@ struct StopCase {
   std::vector<std::string> options = {};
 };
 
-// The sample data file cut to its header and version records, filled to one block.
+// The sample data file with its header and version records and a control sum, no booking,
+// filled to one block.
 std::string HeaderOnly(const std::string& dataFile) {
-  std::string bytes = dataFile.substr(0, 93);
+  std::string bytes = dataFile.substr(0, 93) + "x0yz";
   bytes.resize(256, '\0');
   return bytes;
+}
+
+// The sample data file with one byte put in place of another.
+std::function<void(TempDir&)> ByteReplaced(std::size_t offset, char byte) {
+  return [=](TempDir& d) {
+    std::string bytes = d.Read("kne/ED00001");
+    bytes[offset] = byte;
+    d.Write("kne/ED00001", bytes);
+  };
 }
 
 // Runs the case on a copy of the test folder (with earlier output in out/): the command
@@ -411,7 +421,33 @@ TEST_F(CommandLineTest, BadInputStopsWithItsMessageAndWritesNothing) {
       {"no_bookings_to_datev", [](TempDir& d) { d.Write("kne/ED00001", HeaderOnly(d.Read("kne/ED00001"))); },
        "datev:kne", "datev:out",
        {"Es wurden keine Buchungen gefunden.", "Gelesen: 1 Datendatei mit 0 Buchungen; 0 Stammdatendateien übergangen.",
-        "In dem augewählten Bereich existieren keine Buchungen."}},
+        "Ohne Buchungen wird nichts geschrieben."}},
+      // A table is not replaced by its header row.
+      {"no_bookings_to_table", [](TempDir& d) { d.Write("kne/ED00001", HeaderOnly(d.Read("kne/ED00001"))); },
+       "datev:kne", "db:buchungen.csv",
+       {"Es wurden keine Buchungen gefunden.", "Gelesen: 1 Datendatei mit 0 Buchungen; 0 Stammdatendateien übergangen.",
+        "Ohne Buchungen wird nichts geschrieben."}},
+      // Nor by the bookings of the part of a data file that could be read.
+      {"data_file_cut_to_one_block", resize("kne/ED00001", 256), "datev:kne", "db:buchungen.csv",
+       {"Gelesen: 1 Datendatei mit 3 Buchungen; 0 Stammdatendateien übergangen.",
+        "Die Datendatei ED00001 wurde nur zum Teil gelesen: Sie endet nach 256 Bytes ohne Summensatz. Lesbar: 3 "
+        "Buchungen in den ersten 236 Bytes.",
+        "Es wurde nichts geschrieben; mit --unvollstaendig wird übernommen, was lesbar ist."}},
+      {"data_file_with_a_byte_out_of_place", ByteReplaced(0x99, 'q'), "datev:kne", "datev:out",
+       {"Gelesen: 1 Datendatei mit 1 Buchung; 0 Stammdatendateien übergangen.",
+        "Die Datendatei ED00001 wurde nur zum Teil gelesen: Byte 154 von 512 lässt sich nicht einordnen. Lesbar: 1 "
+        "Buchung in den ersten 148 Bytes.",
+        "Es wurde nichts geschrieben; mit --unvollstaendig wird übernommen, was lesbar ist."},
+       {"--jahr", "2006"}},
+      {"table_without_bookings", [](TempDir& d) { d.Write("leer.csv", "Datum;Betrag\r\n"); }, "db:leer.csv",
+       "db:buchungen.csv", {"Es wurden keine Buchungen gefunden.", "Ohne Buchungen wird nichts geschrieben."}},
+      // Taking in part does not take nothing.
+      {"no_bookings_taken_in_part", ByteReplaced(0x5E, 'q'), "datev:kne", "db:buchungen.csv",
+       {"Es wurden keine Buchungen gefunden.", "Gelesen: 1 Datendatei mit 0 Buchungen; 0 Stammdatendateien übergangen.",
+        "Die Datendatei ED00001 wurde nur zum Teil gelesen: Byte 95 von 512 lässt sich nicht einordnen. Lesbar: 0 "
+        "Buchungen in den ersten 93 Bytes.",
+        "Ohne Buchungen wird nichts geschrieben."},
+       {"--unvollstaendig"}},
       {"missing_table", nothing, "db:fehlt.csv", "datev:out", {"Fehler beim Import."}},
       {"bad_amount",
        [](TempDir& d) { d.Write("buchungen.csv", "Datum;Betrag\r\n03.03.2006;1,00\r\n03.03.2006;12,x\r\n"); },
@@ -576,14 +612,27 @@ TEST_F(CommandLineTest, AnythingUnexpectedEndsTheCommandWithItsReason) {
   EXPECT_EQ(err.str().rfind(Terminal("Unerwarteter Fehler: "), 0), 0u) << err.str();
 }
 
-TEST_F(CommandLineTest, EmptyDatevInputStillWritesAnEmptyTable) {
-  dir.Write("kne/ED00001", HeaderOnly(dir.Read("kne/ED00001")));
-  const Result result = Run({"datev:" + Path("kne"), "db:" + Path("leer.csv")});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, Terminal("Es wurden keine Buchungen gefunden.\n"
-                                  "Gelesen: 1 Datendatei mit 0 Buchungen; 0 Stammdatendateien übergangen.\n"));
-  const std::string csv = ReadFile(dir.Path() / "leer.csv");
-  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1) << "only the header line";
+// --unvollstaendig takes what a cut data file holds up to its cut, as the program's dialog
+// does, and still says how far it got.
+TEST_F(CommandLineTest, PartlyReadDataFileIsTakenWhenTheCommandSaysSo) {
+  ASSERT_EQ(Run({"datev:" + Path("kne"), "db:" + Path("ganz.csv")}).status, 0);
+  std::string bytes = dir.Read("kne/ED00001");
+  bytes.resize(256);
+  dir.Write("kne/ED00001", bytes);
+  const Result result = Run({"datev:" + Path("kne"), "db:" + Path("teil.csv"), "--unvollstaendig"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, Terminal("Gelesen: 1 Datendatei mit 3 Buchungen; 0 Stammdatendateien übergangen.\n"
+                                  "Die Datendatei ED00001 wurde nur zum Teil gelesen: Sie endet nach 256 Bytes ohne "
+                                  "Summensatz. Lesbar: 3 Buchungen in den ersten 236 Bytes.\n"));
+  const std::string whole = ReadFile(dir.Path() / "ganz.csv");
+  const std::string part = ReadFile(dir.Path() / "teil.csv");
+  EXPECT_EQ(std::count(part.begin(), part.end(), '\n'), 4) << "the header line and the first three bookings";
+  EXPECT_EQ(whole.compare(0, part.size(), part), 0) << part;
+
+  const Result wrong = Run({"db:" + Path("buchungen.csv"), "db:" + Path("x.csv"), "--unvollstaendig"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.err, Terminal("--unvollstaendig gilt nur für eine DATEV-Quelle (datev:PFAD).\n"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "x.csv"));
 }
 
 TEST_F(CommandLineTest, ImportSaysWhatItRead) {

@@ -66,6 +66,12 @@ TEST(KneDeliveriesTest, EveryDeliveryReadsAsItsExpectedTable) {
     const bw::testing::ProgramOutcome outcome = bw::testing::RunProgram(
         BW_CLI_PROGRAM, {"datev:" + (delivery / "EV01").string(), "db:" + table, "--profil", dir.File("p.ini")},
         dir.Folder());
+    if (expected->empty()) {
+      // A delivery without bookings (master data alone) replaces no table by an empty one.
+      EXPECT_EQ(outcome.status, 1) << outcome.err;
+      EXPECT_FALSE(fs::exists(table));
+      continue;
+    }
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const std::vector<BookingRow> read = bw::testing::ReadBookingTable(table);
     ASSERT_EQ(read.size(), expected->size()) << outcome.err;

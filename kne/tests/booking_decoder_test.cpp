@@ -518,6 +518,41 @@ TEST_F(DecoderTest, DecodeBookingsCountsAndShowsNothing) {
   EXPECT_TRUE(user.shownMessages.empty());
 }
 
+// Where decoding ended tells a file read to its control sum from one read only in part.
+TEST_F(DecoderTest, DecodeEndSaysWhetherTheControlSumWasReached) {
+  struct Case {
+    const char* name;
+    std::string records;
+    std::size_t bookings;
+    bool atControlSum;
+    std::size_t bookingsEnd;  // offsets within the records
+    std::size_t stoppedAt;
+  };
+  const std::size_t example = ExampleRecord().size();
+  const std::vector<Case> cases = {
+      {"whole", "+1e1y+2e2yx3yz", 2, true, 10, 10},
+      {"no_booking", "x0yz", 0, true, 0, 0},
+      {"filling_then_sum", std::string("+1e1y\0\0w1y", 10), 1, true, 5, 7},
+      {"cut_between_records", "+1e1y+2e2y", 2, false, 10, 10},
+      {"cut_inside_a_record", ExampleRecord() + "+2e2", 1, false, example, example + 4},
+      {"only_filling", std::string(10, '\0'), 0, false, 0, 10},
+      {"unknown_label", "+1e1y+2q2yx3yz", 1, false, 5, 7},
+      {"unknown_label_as_last_byte", "+1e1y+2q", 1, false, 5, 7},
+      {"amount_beyond_any_number", "+1e1y+" + std::string(400, '9') + "e1yx0yz", 1, false, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bytes = DataFile(c.records);
+    state.importedRecords.clear();
+    DecodeEnd end;
+    EXPECT_EQ(DecodeBookings(state, bytes.data(), bytes.size(), kFirstBookingOffset, BookingYears::Single(2006), &end),
+              c.bookings);
+    EXPECT_EQ(end.atControlSum, c.atControlSum);
+    EXPECT_EQ(end.bookingsEnd, kFirstBookingOffset + c.bookingsEnd);
+    EXPECT_EQ(end.stoppedAt, kFirstBookingOffset + c.stoppedAt);
+  }
+}
+
 TEST(DecoderUnboundTest, UnboundLibraryStillDecodesAndCountsMinusOne) {
   ProcessState state;
   ASSERT_EQ(state.databaseLibrary.loaded(), 0);

@@ -316,7 +316,7 @@ TEST_F(ImportRunTest, SeveralFileRecordsReadEveryBookingFileAndPassOverMasterDat
   EXPECT_EQ(fake.records[2].fields[kFieldDatum], "04.02.2008");
   EXPECT_EQ(fake.records[2].fields[kFieldBetrag], "3.00");
   EXPECT_EQ(state.importedRecords.size(), 3u);
-  EXPECT_EQ(user.importSummaries, (std::vector<ImportSummary>{{2, 2, 3}}));
+  EXPECT_EQ(user.importSummaries, (std::vector<ImportSummary>{{2, 2, 3, std::nullopt}}));
 }
 
 TEST_F(ImportRunTest, ControlFileLengthMustFitItsFileRecords) {
@@ -369,7 +369,7 @@ TEST_F(ImportRunTest, MasterDataAloneGivesNoBookings) {
   user.ExpectControlFile(ControlPath()).ExpectMessage(kNoBookings);
   EXPECT_TRUE(Run());
   EXPECT_TRUE(fake.records.empty());
-  EXPECT_EQ(user.importSummaries, (std::vector<ImportSummary>{{0, 1, 0}}));
+  EXPECT_EQ(user.importSummaries, (std::vector<ImportSummary>{{0, 1, 0, std::nullopt}}));
   user.VerifyDone();
 
   // Only "13" is master data: under any other application number the same file is decoded,
@@ -380,7 +380,8 @@ TEST_F(ImportRunTest, MasterDataAloneGivesNoBookings) {
     user.ExpectControlFile(ControlPath());
     EXPECT_TRUE(Run());
     EXPECT_EQ(fake.records.size(), 2u);
-    EXPECT_EQ(user.importSummaries.back(), (ImportSummary{1, 0, 2}));
+    // Master data has no control sum: read as bookings, the file runs out before one.
+    EXPECT_EQ(user.importSummaries.back(), (ImportSummary{1, 0, 2, PartlyReadFile{"ED00001", 2, 124, 256, 256}}));
     user.VerifyDone();
   }
 }
@@ -394,7 +395,9 @@ TEST_F(ImportRunTest, NoBookingInAnyOfSeveralFilesIsSaidOnce) {
   EXPECT_TRUE(Run());
   user.VerifyDone();
   EXPECT_EQ(user.shownMessages, std::vector<std::string>{kNoBookings});
-  EXPECT_EQ(user.importSummaries, (std::vector<ImportSummary>{{2, 1, 0}}));
+  // ED00003 ends without a control sum; the first data file read in part is the one named.
+  EXPECT_EQ(user.importSummaries,
+            (std::vector<ImportSummary>{{2, 1, 0, PartlyReadFile{"ED00003", 0, 93, 256, 256}}}));
 }
 
 TEST_F(ImportRunTest, BookingsFromAnyOfSeveralFilesAreEnough) {
