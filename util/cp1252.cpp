@@ -44,7 +44,7 @@ int ByteOf(char32_t c) {
 
 // Decodes one UTF-8 sequence at text[i]; false for anything malformed (overlong forms,
 // surrogates, values past U+10FFFF, cut sequences).
-bool DecodeUtf8(const std::string& text, std::size_t& i, char32_t& out) {
+bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& out) {
   const auto lead = static_cast<unsigned char>(text[i]);
   int length = 0;
   char32_t value = 0;
@@ -81,6 +81,15 @@ std::string Cp1252ToUtf8(const std::string& text) {
   out.reserve(text.size() + text.size() / 2);
   for (const char c : text) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
   return out;
+}
+
+bool IsUtf8(std::string_view text) {
+  std::size_t i = 0;
+  char32_t c = 0;
+  while (i < text.size()) {
+    if (!DecodeUtf8(text, i, c)) return false;
+  }
+  return true;
 }
 
 std::optional<std::string> Utf8ToCp1252(const std::string& text) {

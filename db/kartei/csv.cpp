@@ -361,8 +361,13 @@ public:
     const size_t size = bytes.size();
     fileRef_ = records_.store().Adopt(std::move(bytes));
     file_ = records_.store().MutableAt(fileRef_);
-    utf8_ = std::string_view(file_, size).substr(0, 3) == kUtf8Bom;
-    text_ = std::string_view(file_, size).substr(utf8_ ? 3 : 0);
+    marked_ = std::string_view(file_, size).substr(0, 3) == kUtf8Bom;
+    text_ = std::string_view(file_, size).substr(marked_ ? 3 : 0);
+    // Without a mark a file is UTF-8 when it holds bytes beyond ASCII and all of it reads as
+    // UTF-8, as spreadsheet programs guess: Windows-1252 text that is also valid UTF-8 hardly
+    // occurs, and reading UTF-8 as Windows-1252 would garble every umlaut.
+    utf8_ = marked_ || (std::any_of(text_.begin(), text_.end(), [](char c) { return (c & 0x80) != 0; }) &&
+                        IsUtf8(text_));
     holdsNul_ = std::memchr(text_.data(), '\0', text_.size()) != nullptr;
   }
 
@@ -495,8 +500,10 @@ private:
     auto converted = Utf8ToCp1252(std::string(text));
     if (!converted) {
       Fault(Kind::Utf8, Where(cell.line, column + 1) +
-                            ": Die Datei ist als UTF-8 gekennzeichnet, aber dieser Wert ist kein UTF-8 oder enthält "
-                            "ein Zeichen, das es in Windows-1252 nicht gibt.");
+                            (marked_ ? ": Die Datei ist als UTF-8 gekennzeichnet, aber dieser Wert ist kein UTF-8 "
+                                       "oder enthält ein Zeichen, das es in Windows-1252 nicht gibt."
+                                     : ": Die Datei ist in UTF-8 geschrieben, aber dieser Wert enthält ein Zeichen, "
+                                       "das es in Windows-1252 nicht gibt."));
       return false;
     }
     buffer = std::move(*converted);
@@ -623,6 +630,7 @@ private:
   RecordTable records_;
   TextRef fileRef_ = 0;     // the file's first byte in the store
   char* file_ = nullptr;
+  bool marked_ = false;  // begins with the UTF-8 byte-order mark
   bool utf8_ = false;
   std::string_view text_;   // the file after its byte-order mark
   bool holdsNul_ = false;   // whether a NUL byte stands anywhere in it

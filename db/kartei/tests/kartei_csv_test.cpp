@@ -182,13 +182,31 @@ TEST(KarteiCsv, Utf8WithByteOrderMarkIsReadAsWindows1252) {
   EXPECT_EQ(read[0][bw::kFieldDatevSchluessel], "9");
 }
 
-TEST(KarteiCsv, WithoutByteOrderMarkBytesAreWindows1252) {
+// Without a mark, a file that is valid UTF-8 and holds bytes above 127 is UTF-8 (as spreadsheet
+// programs guess); a file with any byte sequence UTF-8 does not allow is Windows-1252.
+TEST(KarteiCsv, WithoutByteOrderMarkTheBytesDecideTheEncoding) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string text;  // the Buchungstext read, Windows-1252
+  };
+  const Case cases[] = {
+      {"Utf8Umlauts", "Buchungstext\r\nB\xC3\xBCro M\xC3\xBCller Stra\xC3\x9F" "e\r\n", "B\xFCro M\xFCller Stra\xDF" "e"},
+      {"Utf8HeaderAndValue", "Datum;W\xC3\xA4hrung;Buchungstext\r\n1.1.2006;\xE2\x82\xAC;\xC3\x84\r\n", "\xC4"},
+      {"OneStrayByte", "Buchungstext\r\n\xC3\xA4\x80\r\n", "\xC3\xA4\x80"},
+      {"Windows1252Umlauts", "Buchungstext\r\nB\xFCro M\xFCller Stra\xDF" "e\r\n", "B\xFCro M\xFCller Stra\xDF" "e"},
+      {"CutSequenceAtTheEnd", "Buchungstext\r\nA\xC3", "A\xC3"},
+      {"PlainAscii", "Buchungstext\r\nBuero\r\n", "Buero"},
+  };
   const Database db = MakeBookingDatabase();
-  std::vector<std::vector<std::string>> read;
-  std::string error;
-  ASSERT_TRUE(ReadCsv("Buchungstext\r\n\xC3\xA4\x80\r\n", db, AllColumns(db), read, error)) << error;
-  ASSERT_EQ(read.size(), 1u);
-  EXPECT_EQ(read[0][bw::kFieldBuchungstext], "\xC3\xA4\x80");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<std::string>> read;
+    std::string error;
+    ASSERT_TRUE(ReadCsv(c.file, db, AllColumns(db), read, error)) << error;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0][bw::kFieldBuchungstext], c.text);
+  }
 }
 
 struct RefusalCase {
@@ -215,7 +233,12 @@ const RefusalCase kRefusals[] = {
     {"ColumnNamesAreExact", "Datum;betrag\r\n", "Zeile 1, Spalte 2", "„betrag“ ist unbekannt"},
     {"EmptyColumnName", "Datum;;Betrag\r\n", "Zeile 1, Spalte 2", "„“ ist unbekannt"},
     {"DuplicateColumn", "Datum;Betrag;Datum\r\n", "Zeile 1, Spalte 3", "schon in Spalte 1"},
-    {"Utf8WithoutByteOrderMark", "Datum;W\xC3\xA4hrung\r\n", "Zeile 1, Spalte 2", "UTF-8 ohne Byte-Order-Mark"},
+    // The header is UTF-8, a value is not: the whole file is read as Windows-1252.
+    {"Utf8HeaderInWindows1252File", "Datum;W\xC3\xA4hrung\r\n1.1.2006;\xFC\r\n", "Zeile 1, Spalte 2",
+     "UTF-8 ohne Byte-Order-Mark"},
+    // Valid UTF-8 without a mark, but with a character Windows-1252 has no byte for.
+    {"Utf8WithoutMarkBeyondWindows1252", "Buchungstext\r\n\xE2\x86\x92\r\n", "Zeile 2, Spalte 1",
+     "in UTF-8 geschrieben"},
     {"EmptyFile", "", "Zeile 1", "Spaltennamen"},
     {"EmptyHeader", "\r\n1.1.2006\r\n", "Zeile 1", "Spaltennamen"},
     {"MoreValuesThanHeader", "Datum;Betrag\r\n1.1.2006;5\r\n2.1.2006;5;x\r\n", "Zeile 3, Spalte 3",
