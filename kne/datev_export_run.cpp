@@ -12,18 +12,20 @@
 #include "core/unexpected_error.h"
 #include "db/booking_schema.h"
 #include "db/database_library.h"
+#include "db/kartei_dates.h"
 #include "kne/kne_format.h"
 #include "pages/datev_settings.h"
 #include "pages/export_sheet.h"
 #include "util/number_parse.h"
+#include "util/text.h"
 
 namespace bw {
 
 namespace {
 
-constexpr int32_t kSelectionId = 7000;
 constexpr std::size_t kDocumentNumberLength = 12;
 constexpr std::size_t kBookingTextLength = 30;
+constexpr const char* kNoCalendarDay = "Das Datum ist kein gültiges Datum der Form Tag.Monat.Jahr.";
 
 bool CalendarDateOf(int32_t calendarTime, CalendarDate& date) {
   if (calendarTime < 0) return false;
@@ -40,12 +42,6 @@ std::string YearRefusal(long long year) {
          "diesen Jahren.";
 }
 
-std::string DateText(const CalendarDate& date) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.day, date.month, date.year);
-  return buffer;
-}
-
 // The library's text of the field; it stays the library's, so each caller uses or copies it
 // before the next call.
 const char* Field(const ProcessState& state, KARTEI_RECORD record, int32_t field) {
@@ -60,6 +56,51 @@ std::string BookingName(std::size_t index, const std::string& date, const std::s
   name += " (Datum „" + date + "“";
   if (!document.empty()) name += ", Beleg „" + document + "“";
   return name + ")";
+}
+
+std::string Refusal(std::size_t index, const std::string& date, const std::string& document,
+                    const std::string& why) {
+  return BookingName(index, date, document) + " kann nicht exportiert werden: " + why;
+}
+
+// The currency as the record writes it: empty is the euro, a code of three letters is written
+// in capitals; anything else goes on as it is, for the record's check to refuse.
+void SetCurrencyCode(std::string_view waehrung, std::string& code) {
+  code.assign(Trim(waehrung, kBlanksAndTabs));
+  if (code.empty()) code = "EUR";
+  if (code.size() != 3) return;
+  for (char& c : code) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+// Every booking of the working database must be dated by a calendar day as the library reads
+// it: no selection takes one that is not, so a period would leave it out without a word.
+// Refuses with the first one.
+void CheckBookingDates(const ProcessState& state, const ChildList& every) {
+  for (int32_t i = 0; i < every.count; ++i) {
+    const char* datum = Field(state, every.list[i], kFieldDatum);
+    if (!kartei::ParseRecordDate(datum)) {
+      const std::string date = datum;  // copied before the library is asked again
+      throw kne::KneLayoutError(Refusal(static_cast<std::size_t>(i), date,
+                                        Field(state, every.list[i], kFieldBelegnummer), kNoCalendarDay));
+    }
+  }
+}
+
+// The bookings the selection takes, in the order of the last sort. False after a message with
+// the library's reason when the library refused the query.
+bool QueryBookings(ConversionContext& context, const std::string& selection, ChildList& bookings) {
+  const ProcessState& state = context.state;
+  const DatabaseLibrary& library = state.databaseLibrary;
+  const int32_t found = library.GetCategoryChildList(state.workingDatabase, KARTEI_ROOT_CATEGORY, 0, 0, 1, 0,
+                                                     &bookings.count, &bookings.list, 2, selection.c_str(), 0);
+  if (found && bookings.count >= 0 && (bookings.count == 0 || bookings.list)) return true;
+  std::string text = "Die Buchungen konnten nicht aus der Datenbank gelesen werden.";
+  const char* reason = library.GetLastErrorString();
+  if (reason != nullptr && *reason != '\0') text += std::string(" ") + reason;
+  ShowStandardMessage(context.ui, text);
+  return false;
 }
 
 // Builds both files in memory; a refusal comes back as a KneLayoutError with its sentence.
@@ -86,9 +127,7 @@ ExportFiles BuildExportFiles(const ProcessState& state, const kne::KneHeader& he
         throw kne::KneLayoutError("Die Summe der Beträge ist zu groß für eine DATEV-Datei.");
       }
       CalendarDate date;
-      if (!ParseDate(datum, '.', date)) {
-        throw kne::KneLayoutError("Das Datum ist kein gültiges Datum der Form Tag.Monat.Jahr.");
-      }
+      if (!ParseDate(datum, '.', date)) throw kne::KneLayoutError(kNoCalendarDay);
       // A booking record carries day and month only; its reader takes the year from the header.
       if (date.year != header.periodStart.year) {
         throw kne::KneLayoutError(
@@ -103,13 +142,13 @@ ExportFiles BuildExportFiles(const ProcessState& state, const kne::KneHeader& he
       CleanExportTextInto(belegnummer, kDocumentNumberLength, booking.documentNumber);
       CleanExportTextInto(Field(state, record, kFieldBuchungstext), kBookingTextLength, booking.bookingText);
       booking.postingKey.assign(Field(state, record, kFieldDatevSchluessel));
+      SetCurrencyCode(Field(state, record, kFieldWaehrung), booking.currency);
       unit.clear();
       kne::AppendBookingRecord(unit, booking);
       if (i + 1 == bookings.count) kne::AppendControlSumAndEndMark(unit, totalCents);
       builder.AppendUnit(unit);
     } catch (const kne::KneLayoutError& error) {
-      throw kne::KneLayoutError(BookingName(static_cast<std::size_t>(i), datum, belegnummer) +
-                                " kann nicht exportiert werden: " + error.what());
+      throw kne::KneLayoutError(Refusal(static_cast<std::size_t>(i), datum, belegnummer, error.what()));
     }
   }
   ExportFiles files;
@@ -178,7 +217,8 @@ void CleanExportTextInto(std::string_view text, std::size_t maxLength, std::stri
 
 bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, CalendarDate& end,
                          std::string& refusal) {
-  const int64_t year64 = LeadingInteger(period.yearText);
+  // The year the page put into the selection, so that header and selection name one year.
+  const int64_t year64 = PeriodYearNumber(period.yearText);
   const int m = period.subSelection;
   switch (period.selection) {
     case 0:
@@ -216,7 +256,7 @@ bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, Ca
         return false;
       }
       if (to.year != from.year) {
-        refusal = "Der Datumsbereich vom " + DateText(from) + " bis zum " + DateText(to) +
+        refusal = "Der Datumsbereich vom " + PaddedDateText(from) + " bis zum " + PaddedDateText(to) +
                   " reicht über einen Jahreswechsel. Eine DATEV-Datei nimmt nur Buchungen eines Jahres auf; bitte "
                   "exportieren Sie jedes Jahr für sich.";
         return false;
@@ -233,7 +273,7 @@ bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, Ca
   return false;
 }
 
-RunOutcome RunDatevExport(ConversionContext& context) {
+RunOutcome RunDatevExport(ConversionContext& context, ExportReport* report) {
   ProcessState& state = context.state;
   const DatabaseLibrary& library = state.databaseLibrary;
   try {
@@ -249,7 +289,7 @@ RunOutcome RunDatevExport(ConversionContext& context) {
       }
     }
 
-    sheet.periodPage.selectionId = kSelectionId;
+    sheet.periodPage.selectionId = kPeriodSelectionId;
     if (!context.ui.RunExportSheet(sheet)) return RunOutcome::Cancelled;
     StoreDatevSettings(context.profile, sheet.settings);
 
@@ -262,21 +302,6 @@ RunOutcome RunDatevExport(ConversionContext& context) {
 
     if (!bound) return RunOutcome::Failed;
 
-    std::string selection = sheet.periodPage.filterText;
-    while (!selection.empty() && selection.back() == ';') selection.pop_back();
-
-    library.SetListSortTopInfo(state.workingDatabase, KARTEI_JOURNAL_VIEW, 0, 1, 0);
-    library.Sort(state.workingDatabase, KARTEI_JOURNAL_VIEW);
-
-    ChildList bookings(library);
-    const int32_t found = library.GetCategoryChildList(state.workingDatabase, KARTEI_ROOT_CATEGORY, 0, 0, 1, 0,
-                                                       &bookings.count, &bookings.list, 2, selection.c_str(), 0);
-    if (!found || bookings.count < 0 || (bookings.count > 0 && !bookings.list)) return RunOutcome::Failed;
-    if (bookings.count == 0) {
-      ShowStandardMessage(context.ui, kNoBookingsMessage);
-      return RunOutcome::Failed;
-    }
-
     kne::KneHeader header;
     header.datentraegernummer = sheet.settings.datentraegernummer >= 999 ? 999 : sheet.settings.datentraegernummer;
     header.beraternummer = sheet.settings.beraternummer;
@@ -284,9 +309,38 @@ RunOutcome RunDatevExport(ConversionContext& context) {
     header.mandantennummer = sheet.settings.mandantennummer;
     header.abrechnungsnummer = sheet.settings.abrechnungsnummer;
     header.dfvKennzeichen = sheet.settings.dfvKennzeichen;
+
+    library.SetListSortTopInfo(state.workingDatabase, KARTEI_JOURNAL_VIEW, 0, 1, 0);
+    library.Sort(state.workingDatabase, KARTEI_JOURNAL_VIEW);
+
+    // An empty database has nothing to write whatever the period.
+    ChildList every(library);
+    if (!QueryBookings(context, "", every)) return RunOutcome::Failed;
+    if (every.count == 0) {
+      ShowStandardMessage(context.ui, kNoBookingsMessage);
+      return RunOutcome::Failed;
+    }
+
+    // A period the files cannot carry is refused before the period is selected, so the answer
+    // does not depend on which bookings lie in it.
     std::string refusal;
     if (!ComputeExportPeriod(state.evaluationPeriod, header.periodStart, header.periodEnd, refusal)) {
       ShowStandardMessage(context.ui, refusal);
+      return RunOutcome::Failed;
+    }
+    CheckBookingDates(state, every);
+
+    // The bookings written are those of the period the header states. Until a period was chosen
+    // on the page the header states the preset year and every booking is taken; a booking of
+    // another year is then refused by name rather than left out.
+    std::string selection;
+    if (state.evaluationPeriod.chosenOnPage) selection = PeriodFilterText(state.evaluationPeriod);
+    while (!selection.empty() && selection.back() == ';') selection.pop_back();
+    ChildList inPeriod(library);
+    if (!selection.empty() && !QueryBookings(context, selection, inPeriod)) return RunOutcome::Failed;
+    const ChildList& bookings = selection.empty() ? every : inPeriod;
+    if (bookings.count == 0) {
+      ShowStandardMessage(context.ui, kNoBookingsMessage);
       return RunOutcome::Failed;
     }
 
@@ -301,6 +355,8 @@ RunOutcome RunDatevExport(ConversionContext& context) {
       context.ui.ShowMessage(FileErrorMessage(*error), MessageIcon::Error);
       return RunOutcome::Failed;
     }
+    if (report != nullptr) *report = ExportReport{static_cast<std::size_t>(bookings.count), header.periodStart,
+                                                  header.periodEnd};
     return RunOutcome::Written;
   } catch (const kne::KneLayoutError& error) {
     ShowStandardMessage(context.ui, error.what());

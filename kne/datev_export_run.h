@@ -1,6 +1,7 @@
 #pragma once
 // The DATEV export run and the pieces of it that tests look at on their own.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@
 namespace bw {
 
 inline constexpr const char* kExportFolderTitle = "Bitte wählen Sie das Zielverzeichnis aus...";
+// The number the export gives its period page, in every profile key of the page (SEL7000, ...).
+inline constexpr int32_t kPeriodSelectionId = 7000;
 inline constexpr const char* kNoBookingsMessage = "In dem augewählten Bereich existieren keine Buchungen.";
 
 // A document number or booking text as the data file may carry it: umlauts and ß written out,
@@ -26,8 +29,19 @@ void CleanExportTextInto(std::string_view text, std::size_t maxLength, std::stri
 bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, CalendarDate& end,
                          std::string& refusal);
 
+// What an export wrote: the bookings in the data file and the header period of both files.
+struct ExportReport {
+  std::size_t bookings = 0;
+  CalendarDate periodStart;
+  CalendarDate periodEnd;
+};
+
 // The DATEV export: the sheet (period kept in state.evaluationPeriod), the folder (kept in
 // state.exportFolder and in "MAIN"/"OUT_DATEV_PATH"), then "ED00001" and "EV01" together.
-RunOutcome RunDatevExport(ConversionContext& context);
+// Before it selects anything it refuses a period the files cannot carry and a working
+// database that holds a booking without a calendar day; it writes the bookings of the period
+// the header states, or refuses by name a booking whose values the fields cannot hold. After
+// writing it fills report, when given.
+RunOutcome RunDatevExport(ConversionContext& context, ExportReport* report = nullptr);
 
 }  // namespace bw

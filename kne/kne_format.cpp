@@ -94,6 +94,36 @@ char* WriteTwoDigits(char* out, int value) {
   return out + 2;
 }
 
+// Cents as a German amount with grouped thousands: -1234567 is "-12.345,67".
+std::string GermanAmount(uint64_t magnitude, bool negative) {
+  const std::string cents = Digits(magnitude % 100, 2);
+  std::string whole = std::to_string(magnitude / 100);
+  for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, 1, '.');
+  return (negative ? "-" : "") + whole + "," + cents;
+}
+
+// The refusal of an amount the field cannot hold; amountText is empty when it has no value.
+std::string AmountRefusal(const std::string& amountText) {
+  return "Der Betrag " + (amountText.empty() ? std::string() : amountText + " ") +
+         "kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt Beträge bis " +
+         GermanAmount(static_cast<uint64_t>(kMaxAmountCents), false) + " auf.";
+}
+
+void CheckAccount(const char* what, int64_t account) {
+  if (account < 0) {
+    throw KneLayoutError(std::string(what) + " " + std::to_string(account) +
+                         " ist negativ und kann nicht in eine DATEV-Datei geschrieben werden.");
+  }
+  // Named without its value: a value read from a longer run of digits is pinned to the limit
+  // of the type and would name another account.
+  if (account > kMaxAccount) {
+    throw KneLayoutError(std::string(what) + " hat mehr als neun Stellen und kann nicht in eine DATEV-Datei "
+                         "geschrieben werden: sie nimmt Konten bis " + std::to_string(kMaxAccount) + " auf.");
+  }
+}
+
+bool IsCapitalLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
 // Sign and cents the way both the amount and the control sum write them.
 uint64_t Magnitude(int64_t value) {
   return value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -185,37 +215,42 @@ std::string BuildBookingRecord(const KneBooking& booking) {
 }
 
 void AppendBookingRecord(std::string& out, const KneBooking& booking) {
-  // A reader takes the posting key as a run of digits; anything else would end its reading.
-  for (const char c : booking.postingKey) {
-    if (c < '0' || c > '9') {
-      throw KneLayoutError("Der DATEV-Schlüssel „" + booking.postingKey +
-                           "“ darf nur Ziffern enthalten und kann nicht in eine DATEV-Datei geschrieben werden.");
-    }
+  // A reader takes the posting key as a run of at most two digits; anything else would end
+  // its reading or be read as another field.
+  bool keyFits = booking.postingKey.size() <= kMaxPostingKeyDigits;
+  for (const char c : booking.postingKey) keyFits = keyFits && c >= '0' && c <= '9';
+  if (!keyFits) {
+    throw KneLayoutError("Der DATEV-Schlüssel „" + booking.postingKey +
+                         "“ kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur Schlüssel aus einer "
+                         "oder zwei Ziffern auf.");
   }
-  if (booking.contraAccount < 0) {
-    throw KneLayoutError("Das Gegenkonto " + std::to_string(booking.contraAccount) +
-                         " ist negativ und kann nicht in eine DATEV-Datei geschrieben werden.");
+  if (Magnitude(booking.cents) > static_cast<uint64_t>(kMaxAmountCents)) {
+    // Beyond 2^53 cents the amount read is no longer the one typed: it is not named then.
+    const bool exact = Magnitude(booking.cents) <= (uint64_t{1} << 53);
+    throw KneLayoutError(AmountRefusal(exact ? GermanAmount(Magnitude(booking.cents), booking.cents < 0) : ""));
   }
-  if (booking.account < 0) {
-    throw KneLayoutError("Das Konto " + std::to_string(booking.account) +
-                         " ist negativ und kann nicht in eine DATEV-Datei geschrieben werden.");
+  CheckAccount("Das Gegenkonto", booking.contraAccount);
+  CheckAccount("Das Konto", booking.account);
+  if (booking.currency.size() != 3 || !IsCapitalLetter(booking.currency[0]) ||
+      !IsCapitalLetter(booking.currency[1]) || !IsCapitalLetter(booking.currency[2])) {
+    throw KneLayoutError("Die Währung „" + booking.currency +
+                         "“ kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur Währungen aus drei "
+                         "Buchstaben auf, wie EUR oder USD.");
   }
   if (booking.day < 1 || booking.day > 31 || booking.month < 1 || booking.month > 12) {
     throw KneLayoutError("Das Buchungsdatum (Tag " + std::to_string(booking.day) + ", Monat " +
                          std::to_string(booking.month) + ") ist kein gültiges Datum.");
   }
 
-  // Written in a local buffer and appended in one piece; only the posting key, which may be of
-  // any length, goes into out on its own. Everything else takes fewer than 160 bytes.
+  // Written in a local buffer and appended in one piece: with every field checked above the
+  // record takes fewer than 160 bytes.
   char local[160];
   char* p = local;
   *p++ = booking.cents < 0 ? '-' : '+';
   p = WriteDecimal(p, Magnitude(booking.cents));
   if (!booking.postingKey.empty()) {
     *p++ = 'l';
-    out.append(local, p);
-    out += booking.postingKey;
-    p = local;
+    p = std::copy(booking.postingKey.begin(), booking.postingKey.end(), p);
   }
   *p++ = 'a';
   p = WriteDecimal(p, static_cast<uint64_t>(booking.contraAccount));
@@ -239,9 +274,7 @@ void AppendBookingRecord(std::string& out, const KneBooking& booking) {
     *p++ = kTextEnd;
   }
   *p++ = kCurrencyLabel;
-  *p++ = 'E';
-  *p++ = 'U';
-  *p++ = 'R';
+  p = std::copy(booking.currency.begin(), booking.currency.end(), p);
   *p++ = kTextEnd;
   *p++ = 'y';
   out.append(local, p);
@@ -267,7 +300,7 @@ int64_t AmountToCents(double amount) {
   const double cents = std::round(std::fabs(amount) * 100.0);
   // 2^63 is the first magnitude int64 cannot hold; NaN fails the comparison too.
   if (!(cents < 9223372036854775808.0)) {
-    throw KneLayoutError("Der Betrag ist zu groß für eine DATEV-Datei.");
+    throw KneLayoutError(AmountRefusal(""));
   }
   const auto magnitude = static_cast<int64_t>(cents);
   return amount < 0 ? -magnitude : magnitude;

@@ -17,6 +17,11 @@ inline constexpr std::size_t kHeaderAndVersionSize = 93;  // data header + versi
 inline constexpr std::size_t kMaxUnitSize = 250;
 inline constexpr std::size_t kMaxBlocks = 99999;
 inline constexpr const char* kVersionString = "1,4,4,-TVK";
+// The widest values the fields of a booking record hold: the amount has ten digits of cents,
+// account and contra account nine digits, the posting key two.
+inline constexpr int64_t kMaxAmountCents = 9999999999;
+inline constexpr int64_t kMaxAccount = 999999999;
+inline constexpr std::size_t kMaxPostingKeyDigits = 2;
 
 // A refusal; what() is a German sentence the runs show to the user as it is.
 class KneLayoutError : public std::runtime_error {
@@ -46,6 +51,7 @@ struct KneBooking {
   int month = 1;
   int64_t account = 0;          // "e"
   std::string bookingText;      // 0x1E field, left out when empty
+  std::string currency = "EUR";  // 0xB3 field: three capital letters
 };
 
 // Throws KneLayoutError for a header value outside its range, and for a period date whose
@@ -58,8 +64,10 @@ std::string BuildControlFile(const KneHeader& header, uint32_t blockCount);
 std::string BuildDataHeader(const KneHeader& header);
 // Text fields lose every control byte (below 0x20, 0x7F) and label byte (0xB3, 0xB5, 0xBD)
 // before they are cut to 12 and 30 bytes: a reader finds the end of a text by its 0x1C. Throws
-// KneLayoutError for a posting key that is not all digits (a reader takes it as a digit run),
-// a negative account or contra account, or a day or month outside 1-31 and 1-12.
+// KneLayoutError, naming the limit, for a value its field cannot hold: an amount beyond
+// 99,999,999.99, a posting key that is not one or two digits (a reader takes it as a digit
+// run), an account or contra account that is negative or has more than nine digits, a
+// currency that is not three capital letters, a day or month outside 1-31 and 1-12.
 std::string BuildBookingRecord(const KneBooking& booking);
 // The same, appended to out: the export builds every unit in one buffer it keeps.
 void AppendBookingRecord(std::string& out, const KneBooking& booking);
@@ -67,7 +75,8 @@ void AppendBookingRecord(std::string& out, const KneBooking& booking);
 std::string BuildControlSumAndEndMark(int64_t totalCents);
 void AppendControlSumAndEndMark(std::string& out, int64_t totalCents);
 // The amount in cents: |amount| * 100 rounded half away from zero, sign kept. Throws
-// KneLayoutError for an amount that is not finite or whose cents do not fit 64 bits.
+// KneLayoutError (the amount field's limit) for an amount that is not finite or whose cents do
+// not fit 64 bits.
 int64_t AmountToCents(double amount);
 
 // Writes the data file front to back by the block rule: a unit never crosses a block

@@ -1,13 +1,12 @@
 #include "pages/evaluation_period.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <ctime>
 
 #include "core/platform.h"
+#include "db/kartei_dates.h"
 #include "pages/number_text.h"
-#include "util/calendar.h"
-#include "util/number_parse.h"
 #include "util/string_tokenizer.h"
 
 namespace bw {
@@ -18,10 +17,34 @@ constexpr const char* kSection = "DATESELECTION_xyz";
 
 std::string Key(const char* name, int32_t selectionId) { return name + std::to_string(selectionId); }
 
-std::string Format(const char* format, long long a, long long b, long long c, long long d) {
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
-  return buffer;
+constexpr const char* kInvalidYear = "Ungültiges Jahr!";
+constexpr const char* kInvalidFrom = "Ungültiges Jahr von...!";
+constexpr const char* kInvalidTo = "Ungültiges Jahr bis...!";
+
+// day.month.year as the expression writes a date of kinds 0-2: without leading zeros.
+std::string DateValue(long long day, long long month, long long year) {
+  return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year);
+}
+
+// The two date values of the period's expression, as the library will read them.
+struct Bounds {
+  std::string from;
+  std::string to;
+};
+
+Bounds PeriodBounds(const EvaluationPeriod& period) {
+  const long long year = PeriodYearNumber(period.yearText);
+  const long long sub = period.subSelection;
+  switch (period.selection) {
+    case 0:
+      return {DateValue(1, sub + 1, year), DateValue(31, sub + 1, year)};
+    case 1:
+      return {DateValue(1, 3 * sub + 1, year), DateValue(31, 3 * sub + 3, year)};
+    case 3:
+      return {period.fromText, period.toText};
+    default:
+      return {DateValue(1, 1, year), DateValue(31, 12, year)};
+  }
 }
 
 int LocalYearNow() {
@@ -30,21 +53,14 @@ int LocalYearNow() {
   return local.tm_year + 1900;
 }
 
-// Local midnight at the start of day.month.year, days and months outside their ranges carried
-// into the neighbouring months and years; -1 when a signed 32-bit count of seconds since 1970
-// cannot hold it.
-int32_t LocalMidnight(int64_t day, int64_t month, int64_t year) {
-  // Beyond int no combination of the three lands between 1970 and 2038.
-  auto bound = [](int64_t v) {
-    return static_cast<int>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
-  };
-  const CalendarDate date = NormalizeDate(bound(year), bound(month), bound(day));
-  const int y = date.year, m = date.month, d = date.day;
-  if (y < 1969 || y > 2038) return -1;
+// Local midnight at the start of a calendar day; -1 when a signed 32-bit count of seconds since
+// 1970 cannot hold it.
+int32_t LocalMidnight(const kartei::DateKey& date) {
+  if (date.year < 1969 || date.year > 2038) return -1;
   std::tm local{};
-  local.tm_year = y - 1900;
-  local.tm_mon = m - 1;
-  local.tm_mday = d;
+  local.tm_year = static_cast<int>(date.year) - 1900;
+  local.tm_mon = static_cast<int>(date.month) - 1;
+  local.tm_mday = static_cast<int>(date.day);
   local.tm_isdst = -1;  // daylight saving time from the local rules
   const std::time_t t = std::mktime(&local);
   // Where time_t is wider than 32 bits, the count must still fit the period's 32-bit field.
@@ -53,17 +69,34 @@ int32_t LocalMidnight(int64_t day, int64_t month, int64_t year) {
   return static_cast<int32_t>(seconds);
 }
 
-// Day, month and year of a date text split at the separator; false when it has fewer than three
-// parts. The text itself loses its surrounding white space.
-bool ReadDateParts(std::string& text, char separator, int32_t& calendarTime) {
+// A from or to date of the range: at least three parts at the regional separator, and a real
+// calendar day as the database library reads it, the day its selection will compare with. The
+// text itself loses its surrounding white space. A day that is not in the calendar is refused
+// rather than rolled over, so the header never names another day than the selection.
+bool ReadRangeDate(std::string& text, char separator, int32_t& calendarTime) {
   c_StringTokenizer parts(text, separator, true, true);
   if (parts.m_tokens.size() < 3) return false;
-  calendarTime = LocalMidnight(LeadingInteger(parts.m_tokens[0]), LeadingInteger(parts.m_tokens[1]),
-                               LeadingInteger(parts.m_tokens[2]));
+  const std::optional<kartei::DateKey> date = kartei::ParseRecordDate(text);
+  if (!date) return false;
+  calendarTime = LocalMidnight(*date);
   return true;
 }
 
 }  // namespace
+
+int64_t PeriodYearNumber(const std::string& yearText) {
+  const double value = ParseNumberText(yearText, 0);
+  // Cut to an integer; what an int cannot hold is pinned to its limits.
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647LL - 1;
+  return static_cast<int64_t>(value);
+}
+
+std::string PeriodFilterText(const EvaluationPeriod& period) {
+  const Bounds bounds = PeriodBounds(period);
+  return "\\eval{Datum|>=|" + bounds.from + "} and \\eval{Datum|<=|" + bounds.to + "};";
+}
 
 PeriodControls PeriodPageSetActive(PeriodPageState& page, EvaluationPeriod& period, Profile& profile,
                                    int currentYear) {
@@ -112,56 +145,40 @@ PeriodControls PeriodPageSetActive(PeriodPageState& page, EvaluationPeriod& peri
 
 std::optional<PageFailure> PeriodPageKillActive(PeriodPageState& page, EvaluationPeriod& period, Profile& profile,
                                                 const PeriodControls& controls, char dateSeparator) {
-  double value = ParseNumberText(controls.yearEdit, 0);
-  // Cut to an integer; what an int cannot hold is pinned to its limits.
-  long long year = 0;
-  if (std::isnan(value)) {
-    year = 0;
-  } else if (value >= 2147483647.0) {
-    year = 2147483647;
-  } else if (value <= -2147483648.0) {
-    year = -2147483647LL - 1;
-  } else {
-    year = static_cast<long long>(value);
-  }
   period.yearText = controls.yearEdit;
 
-  const char* const kRange = "\\eval{Datum|>=|1.%lld.%lld} and \\eval{Datum|<=|31.%lld.%lld};";
   switch (controls.radio) {
-    case 0: {
-      long long m = controls.monthIndex;
-      page.filterText = Format(kRange, m + 1, year, m + 1, year);
-      period.selection = 0;
-      period.subSelection = controls.monthIndex;
+    case 0:
+    case 1:
+    case 2: {
+      EvaluationPeriod chosen = period;
+      chosen.selection = controls.radio;
+      if (controls.radio == 0) chosen.subSelection = controls.monthIndex;
+      if (controls.radio == 1) chosen.subSelection = controls.quarterIndex;
+      // Only a year number the library cannot read (ten digits or more) can spoil these dates.
+      const Bounds bounds = PeriodBounds(chosen);
+      if (!kartei::ParseBoundDate(bounds.from) || !kartei::ParseBoundDate(bounds.to)) {
+        return PageFailure{kInvalidYear, MessageIcon::None, kPeriodYearField};
+      }
+      period = chosen;
       break;
     }
-    case 1: {
-      long long q = controls.quarterIndex;
-      page.filterText = Format(kRange, 3 * q + 1, year, 3 * q + 3, year);
-      period.selection = 1;
-      period.subSelection = controls.quarterIndex;
-      break;
-    }
-    case 2:
-      page.filterText = Format("\\eval{Datum|>=|1.1.%lld} and \\eval{Datum|<=|31.12.%lld};", year, year, 0, 0);
-      period.selection = 2;
-      break;
-    case 3: {
+    case 3:
       period.fromText = controls.fromEdit;
       period.toText = controls.toEdit;
-      if (!ReadDateParts(period.fromText, dateSeparator, period.dateFrom)) {
-        return PageFailure{"Ungültiges Jahr von...!", MessageIcon::None, kPeriodFromField};
+      if (!ReadRangeDate(period.fromText, dateSeparator, period.dateFrom)) {
+        return PageFailure{kInvalidFrom, MessageIcon::None, kPeriodFromField};
       }
-      if (!ReadDateParts(period.toText, dateSeparator, period.dateTo)) {
-        return PageFailure{"Ungültiges Jahr bis...!", MessageIcon::None, kPeriodToField};
+      if (!ReadRangeDate(period.toText, dateSeparator, period.dateTo)) {
+        return PageFailure{kInvalidTo, MessageIcon::None, kPeriodToField};
       }
-      page.filterText = "\\eval{Datum|>=|" + period.fromText + "} and \\eval{Datum|<=|" + period.toText + "};";
       period.selection = 3;
       break;
-    }
     default:
       break;  // no kind chosen: the choice stays as it was
   }
+  if (controls.radio >= 0 && controls.radio <= 3) page.filterText = PeriodFilterText(period);
+  period.chosenOnPage = true;
 
   const int32_t id = page.selectionId;
   profile.WriteInt(kSection, Key("SEL", id), period.selection);

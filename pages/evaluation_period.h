@@ -18,7 +18,20 @@ struct EvaluationPeriod {
   std::string toText;
   int32_t dateFrom = 0;      // local midnight in seconds since 1970; -1 when it cannot be held
   int32_t dateTo = 0;
+  // Set when the period page was left with this choice. Until then the period is the year
+  // preset of an export and an export takes every booking; from then on it takes only those
+  // of the period, whether the page is shown again or not.
+  bool chosenOnPage = false;
 };
+
+// The year number of a year text, as the page reads its year edit: a comma is a decimal point,
+// the number is rounded and cut to an integer (2006,7 is 2007); no number is 0.
+int64_t PeriodYearNumber(const std::string& yearText);
+
+// The record-selection expression for the period, the one the page hands over when it is left:
+// "\eval{Datum|>=|FROM} and \eval{Datum|<=|TO};" with day 1 and day 31 of the first and last
+// month of kinds 0-2 in the year number of yearText, or the texts of the date range (kind 3).
+std::string PeriodFilterText(const EvaluationPeriod& period);
 
 // The period page's edits that a refusal can name.
 enum PeriodField : int { kPeriodYearField, kPeriodFromField, kPeriodToField };
@@ -43,7 +56,11 @@ struct PeriodPageState {
 PeriodControls PeriodPageSetActive(PeriodPageState& page, EvaluationPeriod& period, Profile& profile,
                                    int currentYear);
 // Kill-active: reads the controls into period and filterText and stores them; or the message
-// that keeps the page (nothing stored then).
+// that keeps the page (nothing stored then). The page refuses what the database library would
+// refuse in the expression, by the library's own rule (db/kartei_dates.h): a year number it
+// cannot read ("Ungültiges Jahr!"), and a from or to date that is not a calendar day it reads
+// ("Ungültiges Jahr von...!", "Ungültiges Jahr bis...!"), so that the header period and the
+// selection always stand for the same days.
 std::optional<PageFailure> PeriodPageKillActive(PeriodPageState& page, EvaluationPeriod& period,
                                                 Profile& profile, const PeriodControls& controls,
                                                 char dateSeparator);

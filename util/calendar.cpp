@@ -1,6 +1,7 @@
 #include "util/calendar.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 
 #include "util/text.h"
@@ -36,6 +37,12 @@ int ClampToInt(int64_t value) {
 }
 
 }  // namespace
+
+std::string PaddedDateText(const CalendarDate& date) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.day, date.month, date.year);
+  return buffer;
+}
 
 bool IsLeapYear(int year) {
   if (year % 4 != 0) return false;

@@ -11,6 +11,8 @@ struct CalendarDate {
 };
 
 bool IsLeapYear(int year);
+// The date as messages write it: "05.03.2006".
+std::string PaddedDateText(const CalendarDate& date);
 // 29 or 28 for month 2, 30 for 4, 6, 9 and 11, 31 for every other value.
 int DaysInMonth(int year, int month);
 // Reads day, month and year separated by separator; false (date unchanged) when the text is

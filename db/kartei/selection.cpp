@@ -5,53 +5,14 @@
 
 #include "core/large_buffer.h"
 #include "db/kartei/database.h"
-#include "util/calendar.h"
 #include "util/text.h"
 
 namespace kartei {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-// Blanks, tabs and line ends around an expression or a date do not count.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Blanks, tabs and line ends around an expression do not count.
 std::string_view Trim(std::string_view text) { return bw::Trim(text, " \t\r\n"); }
-
-// Day, month and year: exactly three digit groups of at most nine digits, separated by runs of
-// other characters, the first and the last character (blanks around left aside) digits.
-// atEnd(p) tells whether p is past the text, so one reading serves measured and NUL-terminated
-// texts alike.
-template <typename AtEnd>
-std::optional<DateKey> ReadDate(const char* p, AtEnd atEnd) {
-  while (!atEnd(p) && IsBlank(*p)) ++p;
-  if (atEnd(p) || !IsDigit(*p)) return std::nullopt;
-  long groups[3];
-  int count = 0;
-  bool endsWithDigit = false;  // whether the last character other than a blank is a digit
-  while (!atEnd(p)) {
-    if (IsDigit(*p)) {
-      if (count == 3) return std::nullopt;
-      long value = 0;
-      int length = 0;
-      while (!atEnd(p) && IsDigit(*p)) {
-        if (++length > 9) return std::nullopt;
-        value = value * 10 + (*p++ - '0');
-      }
-      groups[count++] = value;
-      endsWithDigit = true;
-      continue;
-    }
-    if (!IsBlank(*p)) endsWithDigit = false;
-    ++p;
-  }
-  if (!endsWithDigit || count != 3) return std::nullopt;
-  return DateKey{groups[2], groups[1], groups[0]};
-}
-
-bool IsRealDay(const DateKey& key) {
-  return key.month >= 1 && key.month <= 12 && key.day >= 1 &&
-         key.day <= DaysInMonth(static_cast<int>(key.year), static_cast<int>(key.month));
-}
 
 // A date as one number: year, month, day in bit fields that compare as the parts do. A bound
 // need not be a real day; its month is kept only up to 13 and its day up to 32, which compare
@@ -100,17 +61,6 @@ std::vector<size_t> JournalOrder(const std::vector<Dated>& dated) {
 
 }  // namespace
 
-std::optional<DateKey> ParseBoundDate(std::string_view text) {
-  const char* end = text.data() + text.size();
-  return ReadDate(text.data(), [end](const char* p) { return p == end; });
-}
-
-std::optional<DateKey> ParseRecordDate(std::string_view text) {
-  const auto key = ParseBoundDate(text);
-  if (!key || !IsRealDay(*key)) return std::nullopt;
-  return key;
-}
-
 uint64_t RecordDateKey(const char* text) {
   // The form nearly every stored date has, day and month of one or two digits and a year of
   // four, is read straight away; any other the general way.
@@ -129,10 +79,10 @@ uint64_t RecordDateKey(const char* text) {
   }
   if (plain) {
     const DateKey key{parts[2], parts[1], parts[0]};
-    return IsRealDay(key) ? PackedDate(key) : kNoDate;
+    return detail::IsRealDay(key) ? PackedDate(key) : kNoDate;
   }
-  const auto key = ReadDate(text, [](const char* at) { return *at == '\0'; });
-  return key && IsRealDay(*key) ? PackedDate(*key) : kNoDate;
+  const auto key = detail::ReadDate(text, [](const char* at) { return *at == '\0'; });
+  return key && detail::IsRealDay(*key) ? PackedDate(*key) : kNoDate;
 }
 
 std::optional<Selection> ParseSelection(std::string_view text, const Database& db, std::string& error) {

@@ -1,8 +1,7 @@
 #pragma once
 // Record selection: expressions of date comparisons such as
 //   \eval{Datum|>=|1.3.2006} and \eval{Datum|<=|31.3.2006};
-// and the calendar dates they compare.
-#include <compare>
+// the dates they compare are read by the contract's rule (db/kartei_dates.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,30 +9,14 @@
 #include <vector>
 
 #include "db/kartei/database.h"
+#include "db/kartei_dates.h"
 
 namespace kartei {
-
-// A date as (year, month, day), compared in that order. A bound need not be a real day:
-// 31.4. ends April, 0.5. lies before 1 May.
-struct DateKey {
-  long year = 0;
-  long month = 0;
-  long day = 0;
-  friend auto operator<=>(const DateKey&, const DateKey&) = default;
-};
-
-// The date of a record's value: day, month and year in that order, separated by any run of
-// characters other than digits, white space around; it must name a real calendar day.
-std::optional<DateKey> ParseRecordDate(std::string_view text);
 
 // The date of a record's value (read up to its NUL) as one number that orders as the dates
 // do; kNoDate, after every date, when the value holds no real date.
 inline constexpr uint64_t kNoDate = ~uint64_t{0};
 uint64_t RecordDateKey(const char* text);
-
-// A bound in an expression: exactly three digit groups (day, month, year) separated by any
-// run of other characters, so a typed range with the regional separator reads the same.
-std::optional<DateKey> ParseBoundDate(std::string_view text);
 
 enum class Comparison { AtLeast, AtMost };
 

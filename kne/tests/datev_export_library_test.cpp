@@ -112,11 +112,11 @@ TEST_F(ExportWithLibrary, ExportedFilesImportAsTheSameBookings) {
   user.ExpectControlFile(dir.File("EV01"));
   ConversionContext context{user, profile, state, '.', 2006};
   ASSERT_EQ(RunDatevImport(context), ImportOutcome::Read);
-  // The texts come back cleaned, the currency as EUR, a negative amount with its accounts
+  // The texts come back cleaned, each currency as written (none as EUR), a negative amount with its accounts
   // exchanged; what the files do not carry (second document number, cost centres) is empty.
   EXPECT_EQ(AllBookings(), (std::vector<Values>{
                        {"03.03.2006", "R-17/06", "", "100.00", "1200", "8400", "9", "Bueromaterial", "EUR", "", ""},
-                       {"17.11.2006", "", "", "12.50", "4400", "1000", "", "Gutschrift Nr 5", "EUR", "", ""},
+                       {"17.11.2006", "", "", "12.50", "4400", "1000", "", "Gutschrift Nr 5", "USD", "", ""},
                        {"31.12.2006", "", "", "0.00", "1", "2", "", "", "EUR", "", ""},
                    }));
 }

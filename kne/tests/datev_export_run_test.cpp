@@ -34,6 +34,7 @@ struct Booking {
   std::string haben = "8400";
   std::string schluessel = "9";
   std::string text = "Büromaterial";
+  std::string waehrung = "EUR";
 };
 
 FakeKartei::Fields FieldsOf(const Booking& b) {
@@ -46,7 +47,7 @@ FakeKartei::Fields FieldsOf(const Booking& b) {
   fields[5] = b.haben;
   fields[6] = b.schluessel;
   fields[7] = b.text;
-  fields[8] = "USD";  // the currency written is always EUR
+  fields[8] = b.waehrung;
   return fields;
 }
 
@@ -115,11 +116,11 @@ TEST_F(ExportRunTest, TwoBookingsGiveByteExactFiles) {
   EXPECT_EQ(dir.Read("EV01"), ControlFile("06", "010106", "311206", "00001"));
   EXPECT_EQ(Files(), (std::vector<std::string>{"ED00001", "EV01"}));
 
-  EXPECT_EQ(fake.calls, (std::vector<std::string>{"Seek", "GetData", "SetListSortTopInfo", "Sort",
-                                                  "GetCategoryChildList", "GetData", "GetData", "GetData", "GetData",
-                                                  "GetData", "GetData", "GetData", "GetData", "GetData", "GetData",
-                                                  "GetData", "GetData", "GetData", "GetData",
-                                                  "GetCategoryDeleteChildList"}));
+  // Each booking's date is read once to see that it is a calendar day, then eight fields each.
+  std::vector<std::string> calls = {"Seek", "GetData", "SetListSortTopInfo", "Sort", "GetCategoryChildList"};
+  calls.insert(calls.end(), 2 + 2 * 8, "GetData");
+  calls.push_back("GetCategoryDeleteChildList");
+  EXPECT_EQ(fake.calls, calls);
   EXPECT_EQ(fake.selections, std::vector<std::string>{""});  // the period page was never shown
   EXPECT_EQ(fake.openLists, 0);
   EXPECT_EQ(profile.writes,
@@ -158,7 +159,8 @@ TEST_F(ExportRunTest, MonthOfMarchSelectsMarchButTheHeaderStartsWithTheYear) {
   Booking march;
   Add(march);
   fake.selects = [](const FakeKartei::Record& r, const std::string& selection) {
-    return selection == "\\eval{Datum|>=|1.3.2006} and \\eval{Datum|<=|31.3.2006}" && r.fields[0] == "03.03.2006";
+    return selection.empty() ||
+           (selection == "\\eval{Datum|>=|1.3.2006} and \\eval{Datum|<=|31.3.2006}" && r.fields[0] == "03.03.2006");
   };
   Booking april;
   april.datum = "04.04.2006";
@@ -171,7 +173,9 @@ TEST_F(ExportRunTest, MonthOfMarchSelectsMarchButTheHeaderStartsWithTheYear) {
   };
   ExpectSheetAndFolder(answer);
   ASSERT_EQ(Run(), RunOutcome::Written);
-  EXPECT_EQ(fake.selections, std::vector<std::string>{"\\eval{Datum|>=|1.3.2006} and \\eval{Datum|<=|31.3.2006}"});
+  // Every booking first, for their dates; then those of the period.
+  EXPECT_EQ(fake.selections,
+            (std::vector<std::string>{"", "\\eval{Datum|>=|1.3.2006} and \\eval{Datum|<=|31.3.2006}"}));
   EXPECT_EQ(dir.Read("ED00001"), Padded(DataHeader("06", "010106", "310306") + kFirstBooking + "x10000yz"));
   EXPECT_EQ(dir.Read("EV01"), ControlFile("06", "010106", "310306", "00001"));
   // The period page stored its keys when it was left, before the settings.
@@ -327,22 +331,50 @@ TEST_F(ExportRunTest, PeriodsTheFilesCannotCarryAreRefused) {
   }
 }
 
+// Every booking the files cannot carry as it is refuses the whole export by name, with the
+// limit; a booking without a calendar day does so whatever the period, since no period takes it.
 TEST_F(ExportRunTest, BookingsTheFilesCannotCarryAreRefusedByName) {
   struct Case {
     const char* name;
     std::function<void(Booking&)> edit;
     std::string message;
+    bool showPeriodPage = false;  // the second quarter chosen, which holds no booking
   };
   const std::string prefix = "Die Buchung Nr. 2 (Datum „";
+  const std::string plain = prefix + "03.03.2006“, Beleg „R-17/06“) kann nicht exportiert werden: ";
+  const std::string noDay = "“) kann nicht exportiert werden: Das Datum ist kein gültiges Datum der Form Tag.Monat.Jahr.";
   const Case cases[] = {
       {"date that does not parse", [](Booking& b) { b.datum = "3.3.2006 12:00"; },
-       prefix + "3.3.2006 12:00“, Beleg „R-17/06“) kann nicht exportiert werden: Das Datum ist kein gültiges "
-                "Datum der Form Tag.Monat.Jahr."},
-      {"empty date", [](Booking& b) { b.datum = ""; b.beleg = ""; },
-       prefix + "“) kann nicht exportiert werden: Das Datum ist kein gültiges Datum der Form Tag.Monat.Jahr."},
-      {"unit longer than 250 bytes", [](Booking& b) { b.schluessel = std::string(200, '1'); },
-       prefix + "03.03.2006“, Beleg „R-17/06“) kann nicht exportiert werden: Eine Buchung ist mit 252 Zeichen "
-                "länger als die 250 Zeichen, die ein Block einer DATEV-Datei aufnehmen kann."},
+       prefix + "3.3.2006 12:00“, Beleg „R-17/06" + noDay},
+      {"empty date", [](Booking& b) { b.datum = ""; b.beleg = ""; }, prefix + noDay},
+      {"day not in the calendar", [](Booking& b) { b.datum = "31.04.2006"; b.beleg = ""; },
+       prefix + "31.04.2006" + noDay},
+      {"day zero, another period chosen", [](Booking& b) { b.datum = "00.05.2006"; b.beleg = ""; },
+       prefix + "00.05.2006" + noDay, true},
+      {"amount of eleven digits", [](Booking& b) { b.betrag = "100000000.00"; },
+       plain + "Der Betrag 100.000.000,00 kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt Beträge bis "
+               "99.999.999,99 auf."},
+      {"negative amount of eleven digits", [](Booking& b) { b.betrag = "-99999999.995"; },
+       plain + "Der Betrag -100.000.000,00 kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt Beträge bis "
+               "99.999.999,99 auf."},
+      {"amount beyond exact cents", [](Booking& b) { b.betrag = "99999999999999.99"; },
+       plain + "Der Betrag kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt Beträge bis 99.999.999,99 "
+               "auf."},
+      {"posting key of three digits", [](Booking& b) { b.schluessel = "100"; },
+       plain + "Der DATEV-Schlüssel „100“ kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur "
+               "Schlüssel aus einer oder zwei Ziffern auf."},
+      {"account of 23 digits", [](Booking& b) { b.soll = "12345678901234567890123"; },
+       plain + "Das Konto hat mehr als neun Stellen und kann nicht in eine DATEV-Datei geschrieben werden: sie "
+               "nimmt Konten bis 999999999 auf."},
+      {"contra account of ten digits", [](Booking& b) { b.haben = "1000000000"; },
+       plain + "Das Gegenkonto hat mehr als neun Stellen und kann nicht in eine DATEV-Datei geschrieben werden: sie "
+               "nimmt Konten bis 999999999 auf."},
+      {"currency that is no code", [](Booking& b) { b.waehrung = "Euro"; },
+       plain + "Die Währung „Euro“ kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur Währungen aus "
+               "drei Buchstaben auf, wie EUR oder USD."},
+      {"currency sign", [](Booking& b) { b.waehrung = "\x80"; },
+       plain + "Die Währung „\x80“ kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur Währungen aus "
+               "drei Buchstaben auf, wie EUR oder USD."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,7 +387,15 @@ TEST_F(ExportRunTest, BookingsTheFilesCannotCarryAreRefusedByName) {
     Add({});
     dir.Write("EV01", "old control");
     dir.Write("ED00001", "old data");
-    ExpectSheetAndFolder();
+    ExportSheetAnswer answer;
+    if (c.showPeriodPage) {
+      answer.showPeriodPage = true;
+      answer.editPeriod = [](PeriodControls& p) {
+        p.radio = 1;
+        p.quarterIndex = 1;
+      };
+    }
+    ExpectSheetAndFolder(answer);
     user.ExpectMessage(c.message);
     EXPECT_EQ(Run(), RunOutcome::Failed);
     // The files of an earlier export stay as they were; nothing else appears.
@@ -363,6 +403,28 @@ TEST_F(ExportRunTest, BookingsTheFilesCannotCarryAreRefusedByName) {
     EXPECT_EQ(dir.Read("ED00001"), "old data");
     EXPECT_EQ(Files(), (std::vector<std::string>{"ED00001", "EV01"}));
     EXPECT_EQ(fake.openLists, 0);
+    user.VerifyDone();
+  }
+}
+
+// The booking's own currency is written when it is three letters, in capitals; none is the euro.
+TEST_F(ExportRunTest, TheCurrencyOfEachBookingIsWritten) {
+  const struct {
+    const char* waehrung;
+    const char* written;
+  } cases[] = {{"USD", "USD"}, {"chf", "CHF"}, {" gbp ", "GBP"}, {"", "EUR"}, {"EUR", "EUR"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.waehrung);
+    SetUp();
+    fake.records.clear();
+    Booking booking;
+    booking.waehrung = c.waehrung;
+    Add(booking);
+    ExpectSheetAndFolder();
+    ASSERT_EQ(Run(), RunOutcome::Written);
+    const std::string record =
+        "+10000l9a8400\xBDR-17/06\x1C" "d0303e1200\x1E" "Bueromaterial\x1C\xB3" + std::string(c.written) + "\x1Cy";
+    EXPECT_EQ(dir.Read("ED00001").substr(93, record.size()), record);
     user.VerifyDone();
   }
 }
@@ -412,14 +474,20 @@ private:
 };
 
 TEST(ExportRunLimits, TheLargestDataFileIsWrittenAndOneBlockMoreIsRefused) {
-  // A posting key of 180 digits makes every booking a block of its own, after the header's block.
+  // Every field at its widest makes a booking of 91 bytes: the header's block holds one, every
+  // further block two.
   Booking big;
-  big.schluessel = std::string(180, '9');
+  big.betrag = "99999999.99";
+  big.soll = "999999999";
+  big.haben = "999999999";
+  big.schluessel = "99";
+  big.beleg = std::string(12, 'B');
+  big.text = std::string(30, 'T');
   struct Case {
     int32_t bookings;
     bool written;
   };
-  for (const Case c : {Case{99998, true}, Case{99999, false}}) {
+  for (const Case c : {Case{199997, true}, Case{199998, false}}) {
     SCOPED_TRACE(c.bookings);
     ProcessState state;
     TempDir dir;
@@ -428,7 +496,8 @@ TEST(ExportRunLimits, TheLargestDataFileIsWrittenAndOneBlockMoreIsRefused) {
     UniformLibrary library(state, c.bookings, big);
     user.ExpectExportSheet().ExpectFolder(dir.Folder(), std::string(kTitle));
     if (!c.written) {
-      user.ExpectMessage("Die Buchung Nr. 99999 (Datum „03.03.2006“, Beleg „R-17/06“) kann nicht exportiert werden: "
+      user.ExpectMessage("Die Buchung Nr. 199998 (Datum „03.03.2006“, Beleg „BBBBBBBBBBBB“) kann nicht exportiert "
+                         "werden: "
                          "Die Datendatei würde mehr als 99999 Blöcke umfassen; bitte wählen Sie einen kürzeren "
                          "Zeitraum.");
     }
@@ -613,6 +682,12 @@ TEST_F(ExportRunTest, CancellingTheFolderPickerStoresOnlyTheSettings) {
 
 TEST_F(ExportRunTest, ASecondExportStartsFromTheFolderAndPeriodOfTheFirst) {
   Add({});
+  Booking june;
+  june.datum = "15.06.2006";
+  Add(june);
+  fake.selects = [](const FakeKartei::Record& r, const std::string& selection) {
+    return selection.empty() || r.fields[0] == "03.03.2006";
+  };
   ExportSheetAnswer answer;
   answer.showPeriodPage = true;
   answer.editPeriod = [](PeriodControls& c) {
@@ -626,24 +701,25 @@ TEST_F(ExportRunTest, ASecondExportStartsFromTheFolderAndPeriodOfTheFirst) {
   user.ExpectExportSheet().ExpectFolder(dir.Folder(), std::string(kTitle), dir.Folder());
   ASSERT_EQ(RunDatevExport(context), RunOutcome::Written);
   // The period page was not shown the second time: the quarter of the first run still counts,
-  // and with no selection every booking is taken.
-  EXPECT_EQ(fake.selections.back(), "");
+  // for the header and for the bookings taken alike; June stays out.
+  EXPECT_EQ(fake.selections.back(), "\\eval{Datum|>=|1.1.2006} and \\eval{Datum|<=|31.3.2006}");
   EXPECT_EQ(dir.Read("EV01").substr(154, 18), "060000010106310306");
+  EXPECT_EQ(dir.Read("ED00001"), Padded(DataHeader("06", "010106", "310306") + kFirstBooking + "x10000yz"));
 }
 
-TEST_F(ExportRunTest, TrailingSemicolonsLeaveTheSelection) {
+TEST_F(ExportRunTest, TheSelectionIsTheExpressionWithoutItsSemicolon) {
   Add({});
   profile.Set("DATESELECTION_xyz", "FILTER7000", "ignored: the page builds its own");
   ExportSheetAnswer answer;
   answer.showPeriodPage = true;
   answer.editPeriod = [](PeriodControls& c) {
     c.radio = 3;
-    c.fromEdit = "1.1.2006;;";
-    c.toEdit = "31.12.2006;;";
+    c.fromEdit = "1.1.2006";
+    c.toEdit = "31.12.2006";
   };
   ExpectSheetAndFolder(answer);
   ASSERT_EQ(Run(), RunOutcome::Written);
-  EXPECT_EQ(fake.selections, std::vector<std::string>{"\\eval{Datum|>=|1.1.2006;;} and \\eval{Datum|<=|31.12.2006;;}"});
+  EXPECT_EQ(fake.selections.back(), "\\eval{Datum|>=|1.1.2006} and \\eval{Datum|<=|31.12.2006}");
 }
 
 TEST_F(ExportRunTest, NoBookingInThePeriodGivesTheMessageAndNoFile) {
@@ -657,12 +733,13 @@ TEST_F(ExportRunTest, NoBookingInThePeriodGivesTheMessageAndNoFile) {
   EXPECT_EQ(fake.calls.back(), "GetCategoryDeleteChildList");
 }
 
-TEST_F(ExportRunTest, AFailedQueryEndsSilently) {
+TEST_F(ExportRunTest, AFailedQueryShowsTheLibrarysReason) {
   Add({});
   fake.childListResult = 0;
+  fake.lastError = "Zeile 1: Ausdruck unlesbar.";
   ExpectSheetAndFolder();
+  user.ExpectMessage("Die Buchungen konnten nicht aus der Datenbank gelesen werden. Zeile 1: Ausdruck unlesbar.");
   EXPECT_EQ(Run(), RunOutcome::Failed);
-  EXPECT_TRUE(user.shownMessages.empty());
   EXPECT_TRUE(Files().empty());
   EXPECT_EQ(fake.openLists, 0);
   EXPECT_EQ(profile.writes.size(), 7u);  // settings and folder

@@ -206,6 +206,19 @@ TEST(KneBookingRecord, ExampleRecord) {
   EXPECT_EQ(kne::BuildBookingRecord(ExampleBooking()), expected);
 }
 
+// The widest values each field holds are written as they are, the currency with its own code.
+TEST(KneBookingRecord, WidestValuesAndForeignCurrencyAreWritten) {
+  KneBooking booking = ExampleBooking();
+  booking.cents = -9999999999;
+  booking.postingKey = "99";
+  booking.account = 999999999;
+  booking.contraAccount = 999999999;
+  booking.currency = "USD";
+  EXPECT_EQ(kne::BuildBookingRecord(booking), "-9999999999l99a999999999" + Bytes({0xBD}) + "R17" + Bytes({0x1C}) +
+                                                  "d0303e999999999" + Bytes({0x1E}) + "Miete" +
+                                                  Bytes({0x1C, 0xB3}) + "USD" + Bytes({0x1C}) + "y");
+}
+
 TEST(KneBookingRecord, OptionalFieldsLeftOut) {
   const struct {
     const char* name;
@@ -239,7 +252,7 @@ TEST(KneBookingRecord, AmountSignAndCents) {
     int64_t cents;
     const char* start;
   } cases[] = {{-1250, "-1250a"}, {0, "+0a"}, {1999, "+1999a"}, {5, "+5a"}, {-1, "-1a"},
-               {INT64_MAX, "+9223372036854775807a"}, {INT64_MIN, "-9223372036854775808a"}};
+               {9999999999, "+9999999999a"}, {-9999999999, "-9999999999a"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cents);
     KneBooking booking = ExampleBooking();
@@ -331,9 +344,19 @@ TEST(KneBookingRecord, RefusesWhatWouldBreakTheRecord) {
     const char* wordInMessage;
   } cases[] = {
       {"LetterInPostingKey", [](KneBooking& b) { b.postingKey = "4a"; }, "„4a“"},
-      {"BlankInPostingKey", [](KneBooking& b) { b.postingKey = " 9"; }, "nur Ziffern"},
+      {"BlankInPostingKey", [](KneBooking& b) { b.postingKey = " 9"; }, "einer oder zwei Ziffern"},
+      {"ThreeDigitPostingKey", [](KneBooking& b) { b.postingKey = "100"; }, "„100“ kann nicht"},
       {"NegativeContraAccount", [](KneBooking& b) { b.contraAccount = -8400; }, "Gegenkonto -8400"},
       {"NegativeAccount", [](KneBooking& b) { b.account = -1; }, "Konto -1"},
+      {"TenDigitAccount", [](KneBooking& b) { b.account = 1000000000; }, "Konten bis 999999999"},
+      {"TenDigitContraAccount", [](KneBooking& b) { b.contraAccount = 1000000000; }, "Das Gegenkonto hat mehr"},
+      {"ElevenDigitAmount", [](KneBooking& b) { b.cents = 10000000000; }, "Der Betrag 100.000.000,00 kann"},
+      {"ElevenDigitNegativeAmount", [](KneBooking& b) { b.cents = -10000000000; }, "bis 99.999.999,99 auf"},
+      {"HugeAmount", [](KneBooking& b) { b.cents = INT64_MIN; }, "Der Betrag kann nicht"},
+      {"CurrencyOfTwoLetters", [](KneBooking& b) { b.currency = "EU"; }, "„EU“"},
+      {"CurrencyInSmallLetters", [](KneBooking& b) { b.currency = "usd"; }, "drei Buchstaben"},
+      {"CurrencySign", [](KneBooking& b) { b.currency = "\x80"; }, "drei Buchstaben"},
+      {"EmptyCurrency", [](KneBooking& b) { b.currency.clear(); }, "„“"},
       {"DayZero", [](KneBooking& b) { b.day = 0; }, "Tag 0"},
       {"Day32", [](KneBooking& b) { b.day = 32; }, "Tag 32"},
       {"Month13", [](KneBooking& b) { b.month = 13; }, "Monat 13"},

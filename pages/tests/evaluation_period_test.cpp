@@ -228,12 +228,9 @@ TEST(PeriodPageKillActive, DateRangeGivesLocalMidnights) {
   const Case cases[] = {
       {"1.2.2006", "15.3.2006", "1.2.2006 00:00:00", "15.3.2006 00:00:00"},
       {"1..2.2006", "1.7.2006", "1.2.2006 00:00:00", "1.7.2006 00:00:00"},  // summer time
-      {"31.4.2006", "0.1.2006", "1.5.2006 00:00:00", "31.12.2005 00:00:00"},
-      {"1.13.2006", "45.1.2006", "1.1.2007 00:00:00", "14.2.2006 00:00:00"},
-      {"a.b.2006", "1.1.2006x", "30.11.2005 00:00:00", "1.1.2006 00:00:00"},  // no digits read as 0
+      {"29.2.2004", "31.12.2004", "29.2.2004 00:00:00", "31.12.2004 00:00:00"},
       {"1.1.1960", "1.1.2039", nullptr, nullptr},
-      {"1.1.99999999999999999999", "1.1.2037", nullptr, "1.1.2037 00:00:00"},
-      {"-5.1.2006", "1.-1.2006", "26.12.2005 00:00:00", "1.11.2005 00:00:00"},
+      {"31.12.1968", "1.1.2037", nullptr, "1.1.2037 00:00:00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " - " + c.to);
@@ -254,6 +251,31 @@ TEST(PeriodPageKillActive, DateRangeGivesLocalMidnights) {
   }
 }
 
+// A year the library cannot read in a date value (ten digits or more) would fail the query
+// without a word; the page says so for every kind that takes its year.
+TEST(PeriodPageKillActive, YearTheLibraryCannotReadKeepsThePage) {
+  for (const int radio : {0, 1, 2}) {
+    for (const char* year : {"1000000000", "99999999999999", "-1000000000"}) {
+      SCOPED_TRACE(std::to_string(radio) + " " + year);
+      RecordingProfile profile;
+      EvaluationPeriod period;
+      PeriodPageState page = Page();
+      page.filterText = "before";
+      auto failure = bw::PeriodPageKillActive(page, period, profile, Controls(year, radio), '.');
+      ASSERT_TRUE(failure);
+      EXPECT_EQ(failure->message, "Ungültiges Jahr!");
+      EXPECT_EQ(failure->field, bw::kPeriodYearField);
+      EXPECT_TRUE(profile.log.empty());
+      EXPECT_EQ(page.filterText, "before");
+    }
+  }
+  RecordingProfile profile;
+  EvaluationPeriod period;
+  PeriodPageState page = Page();
+  EXPECT_FALSE(bw::PeriodPageKillActive(page, period, profile, Controls("999999999", 2), '.'));
+  EXPECT_EQ(page.filterText, "\\eval{Datum|>=|1.1.999999999} and \\eval{Datum|<=|31.12.999999999};");
+}
+
 TEST(PeriodPageKillActive, UsesTheRegionalDateSeparator) {
   RecordingProfile profile;
   EvaluationPeriod period;
@@ -266,7 +288,10 @@ TEST(PeriodPageKillActive, UsesTheRegionalDateSeparator) {
   EXPECT_EQ(failure->message, "Ungültiges Jahr von...!");
 }
 
-TEST(PeriodPageKillActive, DatesWithoutThreePartsKeepThePageAndStoreNothing) {
+// What the database library would not read as a calendar day is refused: the header would
+// otherwise name a rolled-over day while the selection compares with the typed one, and a text
+// the library cannot read at all would fail the query without a word.
+TEST(PeriodPageKillActive, DatesThatAreNoCalendarDaysKeepThePageAndStoreNothing) {
   struct Case {
     const char* from;
     const char* to;
@@ -283,6 +308,20 @@ TEST(PeriodPageKillActive, DatesWithoutThreePartsKeepThePageAndStoreNothing) {
       {" 1.2.2006 ", "", "Ungültiges Jahr bis...!", bw::kPeriodToField, "1.2.2006", "", true},
       {"1.2.2006", " 15.3 ", "Ungültiges Jahr bis...!", bw::kPeriodToField, "1.2.2006", "15.3", true},
       {"1.2.2006", "...", "Ungültiges Jahr bis...!", bw::kPeriodToField, "1.2.2006", "...", true},
+      {"31.4.2006", "1.5.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "31.4.2006", "1.5.2006", false},
+      {"29.2.2006", "1.5.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "29.2.2006", "1.5.2006", false},
+      {"31.2.2006", "31.3.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "31.2.2006", "31.3.2006", false},
+      {"0.1.2006", "1.5.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "0.1.2006", "1.5.2006", false},
+      {"1.13.2006", "1.5.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "1.13.2006", "1.5.2006", false},
+      {"a.b.2006", "1.5.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "a.b.2006", "1.5.2006", false},
+      {"-5.1.2006", "1.5.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "-5.1.2006", "1.5.2006", false},
+      {"..1.2.2006", "1.5.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "..1.2.2006", "1.5.2006", false},
+      {"1.Feb.2006", "1.5.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "1.Feb.2006", "1.5.2006", false},
+      {"1.1.99999999999", "1.5.2006", "Ungültiges Jahr von...!", bw::kPeriodFromField, "1.1.99999999999",
+       "1.5.2006", false},
+      {"1.2.2006", "1.2.2006.", "Ungültiges Jahr bis...!", bw::kPeriodToField, "1.2.2006", "1.2.2006.", true},
+      {"1.2.2006", "1.2.2006x", "Ungültiges Jahr bis...!", bw::kPeriodToField, "1.2.2006", "1.2.2006x", true},
+      {"1.2.2006", "00.00.0000", "Ungültiges Jahr bis...!", bw::kPeriodToField, "1.2.2006", "00.00.0000", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("'") + c.from + "' - '" + c.to + "'");
