@@ -1,7 +1,11 @@
 #pragma once
 // "Konvertieren...": the dispatch of one conversion to its input and output sides, as the
 // Windows dialog and the command line call it.
+#include <cstddef>
+#include <optional>
+
 #include "kne/conversion_context.h"
+#include "kne/datev_export_run.h"
 
 namespace bw {
 
@@ -12,6 +16,9 @@ enum class LibraryRefusal { None, Import, Export };
 struct ConversionResult {
   RunOutcome outcome = RunOutcome::Failed;
   LibraryRefusal libraryRefusal = LibraryRefusal::None;
+  // When the output was written: the bookings it holds, and for DATEV files their header period.
+  std::size_t bookingsWritten = 0;
+  std::optional<ExportReport> datev;
 };
 
 // Input list index (0 DATEV-Datei, else Datenbank) and output list index (0 Datenbank, else

@@ -14,11 +14,12 @@ namespace {
 enum class TableImport { Read, Refused, NotTaken };
 
 // The library's own import; Refused after its message, NotTaken when the user interface ends
-// the run on what was read.
-TableImport ImportThroughLibrary(ProcessState& state, UserInterface& ui) {
+// the run on what was read. It replaces every record of the working database, so bookings is
+// then what the database holds.
+TableImport ImportThroughLibrary(ProcessState& state, UserInterface& ui, std::size_t& bookings) {
   const DatabaseLibrary& library = state.databaseLibrary;
   int32_t result = 0;
-  std::size_t bookings = 0;
+  bookings = 0;
   if (library.loaded()) {
     // A list handed out with a refusal is given back as well.
     ChildList imported(library);
@@ -47,9 +48,13 @@ ConversionResult Convert(ConversionContext& context, int inputIndex, int outputI
     return {RunOutcome::Failed};
   }
 
+  // The bookings the working database holds once the input side has filled it.
+  std::size_t bookings = 0;
   if (inputIndex == 0) {
     switch (RunDatevImport(context)) {
       case ImportOutcome::Read:
+        // The import emptied the working database before it added these.
+        bookings = state.importedRecords.size();
         break;
       case ImportOutcome::Cancelled:
         return {RunOutcome::Cancelled};
@@ -57,7 +62,7 @@ ConversionResult Convert(ConversionContext& context, int inputIndex, int outputI
         return {RunOutcome::Failed};
     }
   } else {
-    switch (ImportThroughLibrary(state, context.ui)) {
+    switch (ImportThroughLibrary(state, context.ui, bookings)) {
       case TableImport::Read:
         break;
       case TableImport::Refused:
@@ -67,10 +72,17 @@ ConversionResult Convert(ConversionContext& context, int inputIndex, int outputI
     }
   }
 
-  if (outputIndex != 0) return {RunDatevExport(context)};
+  if (outputIndex != 0) {
+    ExportReport report;
+    const RunOutcome outcome = RunDatevExport(context, &report);
+    if (outcome != RunOutcome::Written) return {outcome};
+    return {outcome, LibraryRefusal::None, report.bookings, report};
+  }
   if (!library.loaded()) return {RunOutcome::Cancelled};
   // The library reports its own export; a refusal or a cancelled dialog writes nothing.
-  if (library.Export(state.workingDatabase, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0)) return {RunOutcome::Written};
+  if (library.Export(state.workingDatabase, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0)) {
+    return {RunOutcome::Written, LibraryRefusal::None, bookings};
+  }
   return {RunOutcome::Failed, LibraryRefusal::Export};
 }
 

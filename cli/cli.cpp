@@ -130,11 +130,15 @@ struct Options {
 class Printer {
 public:
   explicit Printer(std::ostream& err) : err_(err) {}
-  void System(const std::string& text) { err_ << platform::SystemToTerminal(text) << '\n'; }
+  void System(const std::string& text) {
+    err_ << platform::SystemToTerminal(text) << '\n';
+    ++lines_;
+  }
   // The text converted, then the path put in where it holds "%1".
   void Print(const Message& message) {
     const std::string text = platform::SystemToTerminal(message.text);
     err_ << (message.path ? Substitute(text, {*message.path}) : text) << '\n';
+    ++lines_;
   }
   // A text of the database library that may hold a file name the command handed it.
   void LibraryText(const std::string& text, const std::string& path) {
@@ -145,10 +149,14 @@ public:
       }
     }
     err_ << platform::SystemToTerminal(text.substr(start)) << '\n';
+    ++lines_;
   }
+  // Lines written so far: a command that stops must have said why.
+  int Lines() const { return lines_; }
 
 private:
   std::ostream& err_;
+  int lines_ = 0;
 };
 
 bool ParseEndpoint(const std::string& text, bool isSource, Endpoint& endpoint, std::string& error) {
@@ -286,6 +294,7 @@ std::optional<std::string> CheckPeriodOptions(const Options& options) {
     return "--von und --bis schließen --jahr, --monat und --quartal aus.";
   }
   if (p[3].has_value() != p[4].has_value()) return "--von und --bis gehören zusammen.";
+  if (p[0] && !NumberOption(*p[0])) return "--jahr erwartet eine Jahreszahl wie 2006.";
   if (p[1]) {
     const auto month = NumberOption(*p[1]);
     if (!month || *month < 1 || *month > 12) return "--monat erwartet eine Zahl von 1 bis 12.";
@@ -321,6 +330,18 @@ std::string PartlyReadReport(const PartlyReadFile& file) {
   return "Die Datendatei " + file.name + " wurde nur zum Teil gelesen: " + why + " Lesbar: " +
          Counted(file.bookings, "Buchung", "Buchungen") + " in den ersten " + std::to_string(file.bytesTaken) +
          " Bytes.";
+}
+
+// The one line a successful command prints: what was written where, and for DATEV files the
+// period their headers state. The target is named as typed.
+Message WrittenReport(const ConversionResult& result, const Endpoint& target) {
+  const std::string bookings = Counted(result.bookingsWritten, "Buchung", "Buchungen");
+  if (result.datev) {
+    return Message(bookings + " nach %1 geschrieben (EV01 und ED00001), Auswertungszeitraum " +
+                       PaddedDateText(result.datev->periodStart) + " bis " + PaddedDateText(result.datev->periodEnd) + ".",
+                   target.path);
+  }
+  return Message(bookings + " in die Buchungstabelle %1 geschrieben.", target.path);
 }
 
 // The user of a command: every question is answered from the command line.
@@ -432,13 +453,16 @@ std::optional<PageFailure> CheckOptionsAgainstPages(const Options& options, Prof
     ApplySettings(options, texts);
     if (auto failure = DatevSettingsFromTexts(texts, settings)) return failure;
   }
-  if (options.period[3]) {
+  if (options.HasPeriod()) {
+    // The page as the run will show it (the stored year stands where --jahr is not given),
+    // left with the options; what it would store goes nowhere.
     PeriodPageState page;
+    page.selectionId = kPeriodSelectionId;
     EvaluationPeriod period;
     // The period page's checks run before the conversion, so a refused date stops the
     // command before anything is read or written.
     ScratchProfile scratch;
-    PeriodControls controls;
+    PeriodControls controls = PeriodPageSetActive(page, period, profile, 0);
     ApplyPeriod(options, controls);
     if (auto failure = PeriodPageKillActive(page, period, scratch, controls, '.')) return failure;
   }
@@ -528,12 +552,23 @@ int RunCommand(ProcessState& state, const std::vector<std::string>& args, std::o
 
   CommandUser user(options, printer);
   ConversionContext context{user, profile, state};
+  const int linesBefore = printer.Lines();
   const int inputIndex = options.source.side == Side::Datev ? 0 : 1;
   const int outputIndex = options.target.side == Side::Database ? 0 : 1;
   const ConversionResult result = RunConversion(context, inputIndex, outputIndex);
 
+  // The settings file is only a convenience: the conversion's result stands without it.
+  if (const auto& failure = profile.FirstWriteFailure()) {
+    const Message why = FileErrorMessage(*failure);
+    std::string text = "Warnung: Die Einstellungen wurden nicht gespeichert. " + why.text;
+    if (!failure->reason.empty()) text += " (" + failure->reason + ")";
+    printer.Print(Message(text, why.path.value_or(std::string())));
+  }
   if (user.refusedOptions) return kExitWrongCommand;
-  if (result.outcome == RunOutcome::Written) return kExitWritten;
+  if (result.outcome == RunOutcome::Written) {
+    printer.Print(WrittenReport(result, options.target));
+    return kExitWritten;
+  }
   // The library shows nothing itself when it is given the file names; it says what it refused,
   // with line and column of the file.
   const std::string reason = library.GetLastErrorString();
@@ -546,6 +581,8 @@ int RunCommand(ProcessState& state, const std::vector<std::string>& args, std::o
       printer.System("Die Buchungstabelle wurde nicht geschrieben.");
     }
   }
+  // Every run says why it stopped; should one ever end without a word, the command still does.
+  if (printer.Lines() == linesBefore) printer.System("Die Konvertierung wurde abgebrochen; es wurde nichts geschrieben.");
   return kExitStopped;
 }
 

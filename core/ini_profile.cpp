@@ -164,8 +164,12 @@ void IniFileProfile::WriteString(const std::string& section, const std::string& 
     bytes += line;
     bytes += "\r\n";
   }
-  std::string folder = FolderOf(path_);
-  lastWriteSucceeded_ = !(!folder.empty() && CreateFolders(folder)) && !ReplaceFiles({{path_, bytes}});
+  const std::string folder = FolderOf(path_);
+  std::optional<FileError> failure;
+  if (!folder.empty()) failure = CreateFolders(folder);
+  if (!failure) failure = ReplaceFiles({{path_, bytes}});
+  lastWriteSucceeded_ = !failure;
+  if (failure && !firstWriteFailure_) firstWriteFailure_ = std::move(failure);
 }
 
 }  // namespace bw

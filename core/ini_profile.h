@@ -4,8 +4,10 @@
 // bytes as they are; sections and keys matched without regard to case. Each write rewrites
 // the whole file atomically, creating its folder when needed; lines it does not touch
 // (comments, other sections, other keys) stay as they were.
+#include <optional>
 #include <string>
 
+#include "core/file_error.h"
 #include "core/profile.h"
 
 namespace bw {
@@ -27,10 +29,13 @@ public:
   const std::string& Path() const { return path_; }
   // False after a write that could not reach the file (the profile functions report nothing either).
   bool LastWriteSucceeded() const { return lastWriteSucceeded_; }
+  // Why the first write that could not reach the file failed; nullopt while every write did.
+  const std::optional<FileError>& FirstWriteFailure() const { return firstWriteFailure_; }
 
 private:
   std::string path_;
   bool lastWriteSucceeded_ = true;
+  std::optional<FileError> firstWriteFailure_;
 };
 
 // Windows-1252 case-insensitive equality, as the profile functions compare names.

@@ -78,7 +78,8 @@ TEST_F(ProgramTest, ConvertsBothWaysWithRelativePaths) {
                            "--beraternummer", "1234567", "--beratername", "Muster", "--mandantennummer", "42",
                            "--dfv-kennzeichen", "MU", "--abrechnungsnummer", "7"});
   EXPECT_EQ(toDatev.status, 0) << toDatev.err;
-  EXPECT_EQ(toDatev.err, "");
+  EXPECT_EQ(toDatev.err,
+            "5 Buchungen nach out geschrieben (EV01 und ED00001), Auswertungszeitraum 01.01.2006 bis 31.12.2006.\n");
   EXPECT_EQ(ReadFile(dir.Path() / "out" / "EV01"), ReadFile(dir.Path() / "samples" / "kne" / "EV01"));
   EXPECT_EQ(ReadFile(dir.Path() / "out" / "ED00001"), ReadFile(dir.Path() / "samples" / "kne" / "ED00001"));
 

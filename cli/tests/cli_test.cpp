@@ -154,6 +154,18 @@ TEST_F(CommandLineTest, WrongCommandLinesExitWithTwoAndWriteNothing) {
        "--von und --bis schließen --jahr, --monat und --quartal aus."},
       {"from_two_parts", {csv, out, "--von", "1.2", "--bis", "1.3.2006"}, "Ungültiges Jahr von...!"},
       {"to_empty", {csv, out, "--von", "1.2.2006", "--bis", ""}, "Ungültiges Jahr bis...!"},
+      // Dates the library would not read as calendar days: refused as the page refuses them.
+      {"from_31_february", {csv, out, "--von", "31.02.2006", "--bis", "31.03.2006"}, "Ungültiges Jahr von...!"},
+      {"from_29_february", {csv, out, "--von", "29.02.2006", "--bis", "31.03.2006"}, "Ungültiges Jahr von...!"},
+      {"from_zero", {csv, out, "--von", "00.00.0000", "--bis", "31.03.2006"}, "Ungültiges Jahr von...!"},
+      {"to_zero", {csv, out, "--von", "1.1.2006", "--bis", "00.00.0000"}, "Ungültiges Jahr bis...!"},
+      {"to_trailing_dot", {csv, out, "--von", "1.1.2006", "--bis", "1.2.2006."}, "Ungültiges Jahr bis...!"},
+      {"from_leading_dots", {csv, out, "--von", "..1.2.2006", "--bis", "1.3.2006"}, "Ungültiges Jahr von...!"},
+      {"from_month_name", {csv, out, "--von", "1.Feb.2006", "--bis", "1.3.2006"}, "Ungültiges Jahr von...!"},
+      {"to_trailing_letter", {csv, out, "--von", "1.1.2006", "--bis", "1.2.2006x"}, "Ungültiges Jahr bis...!"},
+      {"year_text", {csv, out, "--jahr", "abc"}, "--jahr erwartet eine Jahreszahl wie 2006."},
+      {"year_ten_digits", {csv, out, "--jahr", "1000000000"}, "Ungültiges Jahr!"},
+      {"month_with_long_year", {csv, out, "--jahr", "1000000000", "--monat", "3"}, "Ungültiges Jahr!"},
       {"advisor_0", {csv, out, "--beraternummer", "0"}, "Geben Sie bitte eine ganze Zahl zwischen 1 und 9999999 ein."},
       {"advisor_negative", {csv, out, "--beraternummer", "-5"}, "Geben Sie bitte eine positive ganze Zahl ein."},
       {"client_text", {csv, out, "--mandantennummer", "42a"}, "Geben Sie bitte eine positive ganze Zahl ein."},
@@ -196,7 +208,8 @@ TEST_F(CommandLineTest, DatabaseToDatevWritesTheSampleFilesByteForByte) {
   std::vector<std::string> args = {"db:" + Path("buchungen.csv"), "datev:" + Path("out"), "--jahr", "2006"};
   for (const std::string& arg : SampleSettings()) args.push_back(arg);
   const Result result = Run(args);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, "5 Buchungen nach " + Path("out") +
+                            " geschrieben (EV01 und ED00001), Auswertungszeitraum 01.01.2006 bis 31.12.2006.\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.List("out"), (std::vector<std::string>{"ED00001", "EV01"})) << "no temporary file is left";
   EXPECT_EQ(ReadFile(dir.Path() / "out" / "EV01"), ReadFile(dir.Path() / "kne" / "EV01"));
@@ -240,6 +253,7 @@ TEST_F(CommandLineTest, PeriodOptionsSelectTheBookings) {
       {"quarter_1", {"--jahr", "2006", "--quartal", "1"}, "010106", "310306", 4},
       {"quarter_2", {"--jahr", "2006", "--quartal", "2"}, "010406", "300606", 1},
       {"range", {"--von", "1.1.2006", "--bis", "15.1.2006"}, "010106", "150106", 2},
+      {"range_march", {"--von", "01.03.2006", "--bis", "31.03.2006"}, "010306", "310306", 2},
       {"year", {"--jahr", "2006"}, "010106", "311206", 5},
       {"no_period_option", {}, "010106", "311206", 5},
   };
@@ -259,6 +273,20 @@ TEST_F(CommandLineTest, PeriodOptionsSelectTheBookings) {
     ASSERT_EQ(back.status, 0) << back.err;
     const std::string csv = ReadFile(dir.Path() / "back.csv");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), c.bookings + 1);
+    // Every booking read back lies inside the period the header states (YYMMDD compares).
+    auto ordered = [](const std::string& ddmmyy) { return ddmmyy.substr(4, 2) + ddmmyy.substr(2, 2) + ddmmyy.substr(0, 2); };
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);  // the column names
+    while (std::getline(lines, line)) {
+      SCOPED_TRACE(line);
+      ASSERT_GE(line.size(), 10u);
+      const std::string day = ordered(line.substr(0, 2) + line.substr(3, 2) + line.substr(8, 2));
+      EXPECT_GE(day, ordered(c.start));
+      EXPECT_LE(day, ordered(c.end));
+    }
+    EXPECT_NE(result.err.find(Terminal("Auswertungszeitraum ") + c.start.substr(0, 2) + "." + c.start.substr(2, 2) + ".20" +
+                              c.start.substr(4, 2)), std::string::npos) << result.err;
   }
 }
 
@@ -266,8 +294,9 @@ TEST_F(CommandLineTest, DatevToDatabaseReadsTheSample) {
   for (const std::string& source : {Path("kne"), Path("kne/EV01")}) {
     SCOPED_TRACE(source);
     const Result result = Run({"datev:" + source, "db:" + Path("back.csv")});
-    // After a successful import the command says what it read.
-    EXPECT_EQ(result.err, Terminal(kSampleRead + "\n"));
+    // After a successful import the command says what it read, then what it wrote.
+    EXPECT_EQ(result.err, Terminal(kSampleRead + "\n") + "5 Buchungen in die Buchungstabelle " + Path("back.csv") +
+                              " geschrieben.\n");
     ASSERT_EQ(result.status, 0);
     const std::string csv = ReadFile(dir.Path() / "back.csv");
     // The KNE record knows neither the second document number nor cost centres, writes
@@ -319,10 +348,39 @@ TEST_F(CommandLineTest, DatevFolderCanBeBothSourceAndTarget) {
 
 TEST_F(CommandLineTest, DatabaseToDatabaseKeepsEveryValue) {
   const Result result = Run({"db:" + Path("buchungen.csv"), "db:" + Path("copy.csv")});
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, "5 Buchungen in die Buchungstabelle " + Path("copy.csv") + " geschrieben.\n");
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(ReadFile(dir.Path() / "copy.csv"), ReadFile(dir.Path() / "buchungen.csv"));
 }
+
+// A table in UTF-8 without a byte-order mark keeps its umlauts.
+TEST_F(CommandLineTest, UnmarkedUtf8TableKeepsItsUmlauts) {
+  dir.Write("utf8.csv", "Datum;Betrag;Buchungstext\r\n03.03.2006;1.00;B\xC3\xBCro M\xC3\xBCller Stra\xC3\x9F" "e\r\n");
+  const Result result = Run({"db:" + Path("utf8.csv"), "db:" + Path("copy.csv")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(ReadFile(dir.Path() / "copy.csv").find("B\xFCro M\xFCller Stra\xDF" "e"), std::string::npos);
+}
+
+#ifndef _WIN32
+// The settings file is a convenience: a run whose settings cannot be stored still writes its
+// result and exits 0, with a warning that names the file and the reason.
+TEST_F(CommandLineTest, SettingsThatCannotBeStoredGiveAWarning) {
+  dir.Write("kein-ordner", "a file where the settings folder should be");
+  const std::string profile = Path("kein-ordner") + "/BUCHWANDLER.INI";
+  const Result result =
+      Run({"db:" + Path("buchungen.csv"), "datev:" + Path("out"), "--jahr", "2006", "--profil", profile}, false);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(dir.List("out"), (std::vector<std::string>{"ED00001", "EV01"}));
+  std::istringstream lines(result.err);
+  std::string warning, written;
+  std::getline(lines, warning);
+  std::getline(lines, written);
+  EXPECT_EQ(warning.rfind(Terminal("Warnung: Die Einstellungen wurden nicht gespeichert. "), 0), 0u) << result.err;
+  EXPECT_NE(warning.find(Path("kein-ordner")), std::string::npos) << warning;
+  EXPECT_EQ(written.rfind("5 Buchungen nach ", 0), 0u) << result.err;
+  EXPECT_FALSE(fs::exists(profile));
+}
+#endif
 
 struct StopCase {
   const char* name;
@@ -409,6 +467,22 @@ TEST_F(CommandLineTest, BadInputStopsWithItsMessageAndWritesNothing) {
     };
   };
   auto nothing = [](TempDir&) {};
+  const std::string columns = "Datum;Belegnummer;Betrag;Soll-Konto;Haben-Konto;DATEV-Schl\xFCssel;W\xE4hrung\r\n";
+  // A table of one booking on 03.03.2006 with these amount, accounts, key and currency.
+  auto table = [columns](std::string values) {
+    return [=](TempDir& d) { d.Write("buchungen.csv", columns + "03.03.2006;X1;" + values + "\r\n"); };
+  };
+  const std::string booking = "Die Buchung Nr. 1 (Datum „03.03.2006“, Beleg „X1“) kann nicht exportiert werden: ";
+  // The sample files with the booking of 03.03. moved to a day that is not in the calendar, as
+  // a foreign delivery may hold it (the booking table itself refuses such days); the journal
+  // puts it last.
+  auto dated = [](std::string dayMonth) {
+    return [=](TempDir& d) {
+      std::string data = d.Read("kne/ED00001");
+      data.replace(data.find("d0303"), 5, "d" + dayMonth);
+      d.Write("kne/ED00001", data);
+    };
+  };
   const std::vector<StopCase> cases = {
       {"no_control_file", nothing, "datev:missing", "datev:out",
        {"Die Verwaltungsdatei konnte nicht geöffnet werden."}},
@@ -455,6 +529,28 @@ TEST_F(CommandLineTest, BadInputStopsWithItsMessageAndWritesNothing) {
       {"table_into_missing_folder", nothing, "db:buchungen.csv", "db:fehlt/x.csv", {}},
       {"year_without_bookings", nothing, "db:buchungen.csv", "datev:out",
        {"In dem augewählten Bereich existieren keine Buchungen."}, {"--jahr", "2005"}},
+      // Bookings the files cannot carry: the export names the booking and the limit.
+      {"amount_eleven_digits", table("100000000.00;1200;8400;;EUR"), "db:buchungen.csv", "datev:out",
+       {booking + "Der Betrag 100.000.000,00 kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt Beträge "
+                  "bis 99.999.999,99 auf."}},
+      {"posting_key_three_digits", table("1.00;1200;8400;100;EUR"), "db:buchungen.csv", "datev:out",
+       {booking + "Der DATEV-Schlüssel „100“ kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur "
+                  "Schlüssel aus einer oder zwei Ziffern auf."}},
+      {"account_23_digits", table("1.00;12345678901234567890123;8400;;EUR"), "db:buchungen.csv", "datev:out",
+       {booking + "Das Konto hat mehr als neun Stellen und kann nicht in eine DATEV-Datei geschrieben werden: sie "
+                  "nimmt Konten bis 999999999 auf."}},
+      {"currency_not_a_code", table("1.00;1200;8400;;Euro"), "db:buchungen.csv", "datev:out",
+       {booking + "Die Währung „Euro“ kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt nur Währungen "
+                  "aus drei Buchstaben auf, wie EUR oder USD."}},
+      // No period takes a booking without a calendar day, so every export refuses it.
+      {"no_calendar_day_in_year", dated("3104"), "datev:kne", "datev:out",
+       {kSampleRead, "Die Buchung Nr. 5 (Datum „31.04.2006“, Beleg „R17“) kann nicht exportiert werden: Das Datum ist kein "
+        "gültiges Datum der Form Tag.Monat.Jahr."},
+       {"--jahr", "2006"}},
+      {"no_calendar_day_other_quarter", dated("0005"), "datev:kne", "datev:out",
+       {kSampleRead, "Die Buchung Nr. 5 (Datum „00.05.2006“, Beleg „R17“) kann nicht exportiert werden: Das Datum ist kein "
+        "gültiges Datum der Form Tag.Monat.Jahr."},
+       {"--jahr", "2006", "--quartal", "2"}},
       {"bookings_of_two_years", [](TempDir& d) {
          d.Write("buchungen.csv", d.Read("buchungen.csv") + "02.01.2007;;;1.00;1200;8400;;;EUR;;\r\n");
        }, "db:buchungen.csv", "datev:out", {}},
@@ -623,7 +719,8 @@ TEST_F(CommandLineTest, PartlyReadDataFileIsTakenWhenTheCommandSaysSo) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, Terminal("Gelesen: 1 Datendatei mit 3 Buchungen; 0 Stammdatendateien übergangen.\n"
                                   "Die Datendatei ED00001 wurde nur zum Teil gelesen: Sie endet nach 256 Bytes ohne "
-                                  "Summensatz. Lesbar: 3 Buchungen in den ersten 236 Bytes.\n"));
+                                  "Summensatz. Lesbar: 3 Buchungen in den ersten 236 Bytes.\n") +
+                            "3 Buchungen in die Buchungstabelle " + Path("teil.csv") + " geschrieben.\n");
   const std::string whole = ReadFile(dir.Path() / "ganz.csv");
   const std::string part = ReadFile(dir.Path() / "teil.csv");
   EXPECT_EQ(std::count(part.begin(), part.end(), '\n'), 4) << "the header line and the first three bookings";
@@ -640,10 +737,13 @@ TEST_F(CommandLineTest, ImportSaysWhatItRead) {
     const char* name;
     std::vector<std::string> applications;  // one file record each, data files ED00001, ED00002, ...
     std::string report;
+    std::string written;  // the line of a successful command, up to the target
   };
   const std::vector<Case> cases = {
-      {"one_each", {"11", "13"}, "Gelesen: 1 Datendatei mit 1 Buchung; 1 Stammdatendatei übergangen."},
-      {"several", {"13", "11", "13", "11"}, "Gelesen: 2 Datendateien mit 2 Buchungen; 2 Stammdatendateien übergangen."},
+      {"one_each", {"11", "13"}, "Gelesen: 1 Datendatei mit 1 Buchung; 1 Stammdatendatei übergangen.",
+       "1 Buchung in die Buchungstabelle "},
+      {"several", {"13", "11", "13", "11"}, "Gelesen: 2 Datendateien mit 2 Buchungen; 2 Stammdatendateien übergangen.",
+       "2 Buchungen in die Buchungstabelle "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -658,7 +758,7 @@ TEST_F(CommandLineTest, ImportSaysWhatItRead) {
     delivery.Write("EV01", testing::KneControlFileOf(records));
     const Result result = Run({"datev:" + delivery.Folder(), "db:" + Path("read.csv")});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, Terminal(c.report + "\n"));
+    EXPECT_EQ(result.err, Terminal(c.report + "\n") + Terminal(c.written) + Path("read.csv") + " geschrieben.\n");
   }
 }
 
