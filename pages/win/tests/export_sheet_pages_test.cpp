@@ -316,7 +316,10 @@ INSTANTIATE_TEST_SUITE_P(
     Dates, PeriodValidation,
     ::testing::Values(PeriodCase{"FromOfTwoParts", "1.2", "15.3.2006", "Ungültiges Jahr von...!", kFrom},
                       PeriodCase{"FromEmpty", "", "15.3.2006", "Ungültiges Jahr von...!", kFrom},
-                      PeriodCase{"ToEmpty", "1.2.2006", "", "Ungültiges Jahr bis...!", kTo}),
+                      PeriodCase{"ToEmpty", "1.2.2006", "", "Ungültiges Jahr bis...!", kTo},
+                      // Days the calendar does not have, and texts the selection could not read.
+                      PeriodCase{"FromNotACalendarDay", "31.2.2006", "31.3.2006", "Ungültiges Jahr von...!", kFrom},
+                      PeriodCase{"ToWithTrailingDot", "1.2.2006", "1.3.2006.", "Ungültiges Jahr bis...!", kTo}),
     [](const ::testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExportSheetPagesTest, ADateRangeLeavesThePageWithTheTrimmedTextsAsSelection) {
