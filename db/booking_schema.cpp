@@ -46,6 +46,23 @@ FieldDescriptor MakeFieldDescriptor(int32_t field) {
   return descriptor;
 }
 
+KARTEI_RECORD AddBooking(const DatabaseLibrary& library, KARTEI_DB db, const BookingFields& fields) {
+  const KARTEI_RECORD record = library.AddRecord(db, KARTEI_ROOT_CATEGORY, 0, 0, 0, -1, 1, 0);
+  for (int32_t field = 0; field < kBookingFieldCount; ++field) {
+    library.SetData(db, field, fields[field].c_str(), record, 0, 0, 0);
+  }
+  return record;
+}
+
+BookingFields ReadBooking(const DatabaseLibrary& library, KARTEI_DB db, KARTEI_RECORD record) {
+  BookingFields fields;
+  for (int32_t field = 0; field < kBookingFieldCount; ++field) {
+    const char* text = library.GetData(db, field, record, field == kFieldDatum ? 0 : 1, 0);
+    if (text) fields[field] = text;
+  }
+  return fields;
+}
+
 void NameApplication(const DatabaseLibrary& library) { library.SetApplicationName("BUCHWANDLER"); }
 
 KARTEI_DB CreateWorkingDatabase(const DatabaseLibrary& library) {

@@ -129,17 +129,8 @@ void ReadTextField(Cursor& cursor, std::string& field) {
   DatevTextToWindows1252(field);
 }
 
-// The eleven values of the booking being read; kept from record to record, so that reading
-// allocates nothing once the buffers have grown to the longest value.
-using BookingFields = std::array<std::string, kBookingFieldCount>;
-
 void AddBooking(ProcessState& state, const BookingFields& fields) {
-  const DatabaseLibrary& library = state.databaseLibrary;
-  const KARTEI_RECORD record = library.AddRecord(state.workingDatabase, KARTEI_ROOT_CATEGORY, 0, 0, 0, -1, 1, 0);
-  for (int32_t field = 0; field < kBookingFieldCount; ++field) {
-    library.SetData(state.workingDatabase, field, fields[field].c_str(), record, 0, 0, 0);
-  }
-  state.importedRecords.push_back(record);
+  state.importedRecords.push_back(bw::AddBooking(state.databaseLibrary, state.workingDatabase, fields));
 }
 
 enum class RecordEnd { Complete, Stop };

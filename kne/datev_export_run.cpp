@@ -50,17 +50,9 @@ const char* Field(const ProcessState& state, KARTEI_RECORD record, int32_t field
   return text ? text : "";
 }
 
-// The booking as the messages name it: its place in the export and its date and document number.
-std::string BookingName(std::size_t index, const std::string& date, const std::string& document) {
-  std::string name = "Die Buchung Nr. " + std::to_string(index + 1);
-  name += " (Datum „" + date + "“";
-  if (!document.empty()) name += ", Beleg „" + document + "“";
-  return name + ")";
-}
-
 std::string Refusal(std::size_t index, const std::string& date, const std::string& document,
                     const std::string& why) {
-  return BookingName(index, date, document) + " kann nicht exportiert werden: " + why;
+  return ExportedBookingName(index, date, document) + " kann nicht exportiert werden: " + why;
 }
 
 // The currency as the record writes it: empty is the euro, a code of three letters is written
@@ -159,9 +151,26 @@ ExportFiles BuildExportFiles(const ProcessState& state, const kne::KneHeader& he
 
 }  // namespace
 
-std::string CleanExportText(const std::string& text, std::size_t maxLength) {
+void PresetPeriodYear(ProcessState& state) {
+  const DatabaseLibrary& library = state.databaseLibrary;
+  if (!library.loaded() || !state.workingDatabase) return;
+  const KARTEI_RECORD first = library.Seek(state.workingDatabase, -3, 0, 0, 1, 0, 0, 3);
+  CalendarDate date;
+  if (ParseDate(Field(state, first, kFieldDatum), '.', date)) {
+    state.evaluationPeriod.yearText = std::to_string(date.year);
+  }
+}
+
+std::string ExportedBookingName(std::size_t index, const std::string& date, const std::string& document) {
+  std::string name = "Die Buchung Nr. " + std::to_string(index + 1);
+  name += " (Datum „" + date + "“";
+  if (!document.empty()) name += ", Beleg „" + document + "“";
+  return name + ")";
+}
+
+std::string CleanExportText(const std::string& text, std::size_t maxLength, bool keepSpace) {
   std::string result;
-  CleanExportTextInto(text, maxLength, result);
+  CleanExportTextInto(text, maxLength, result, keepSpace);
   return result;
 }
 
@@ -199,7 +208,7 @@ constexpr CleanedBytes kCleanedBytes;
 
 }  // namespace
 
-void CleanExportTextInto(std::string_view text, std::size_t maxLength, std::string& result) {
+void CleanExportTextInto(std::string_view text, std::size_t maxLength, std::string& result, bool keepSpace) {
   // Room for every byte written out in two letters, or for the longest text and two more:
   // both letters of a byte are written, and only as many as it has are kept.
   result.resize(std::min(2 * text.size(), maxLength + 2));
@@ -207,6 +216,7 @@ void CleanExportTextInto(std::string_view text, std::size_t maxLength, std::stri
   std::size_t length = 0;
   for (const char c : text) {
     if (length >= maxLength) break;
+    if (c == ' ' && !keepSpace) continue;
     const auto byte = static_cast<unsigned char>(c);
     out[length] = kCleanedBytes.text[byte][0];
     out[length + 1] = kCleanedBytes.text[byte][1];
@@ -281,13 +291,7 @@ RunOutcome RunDatevExport(ConversionContext& context, ExportReport* report) {
     LoadDatevSettings(context.profile, sheet.settings);
 
     const bool bound = library.loaded() && state.workingDatabase;
-    if (bound) {
-      const KARTEI_RECORD first = library.Seek(state.workingDatabase, -3, 0, 0, 1, 0, 0, 3);
-      CalendarDate date;
-      if (ParseDate(Field(state, first, kFieldDatum), '.', date)) {
-        state.evaluationPeriod.yearText = std::to_string(date.year);
-      }
-    }
+    PresetPeriodYear(state);
 
     sheet.periodPage.selectionId = kPeriodSelectionId;
     if (!context.ui.RunExportSheet(sheet)) return RunOutcome::Cancelled;
@@ -358,14 +362,24 @@ RunOutcome RunDatevExport(ConversionContext& context, ExportReport* report) {
     if (report != nullptr) *report = ExportReport{static_cast<std::size_t>(bookings.count), header.periodStart,
                                                   header.periodEnd};
     return RunOutcome::Written;
-  } catch (const kne::KneLayoutError& error) {
-    ShowStandardMessage(context.ui, error.what());
-  } catch (const std::bad_alloc&) {
-    ShowStandardMessage(context.ui, "Für den Export steht nicht genügend Arbeitsspeicher zur Verfügung.");
   } catch (...) {
-    ShowStandardMessage(context.ui, UnexpectedErrorText());
+    ShowExportFailure(context.ui);
   }
   return RunOutcome::Failed;
+}
+
+void ShowExportFailure(UserInterface& ui) {
+  try {
+    throw;
+  } catch (const kne::KneLayoutError& error) {
+    ShowStandardMessage(ui, error.what());
+  } catch (const ExportRefusal& refusal) {
+    ShowStandardMessage(ui, refusal.what());
+  } catch (const std::bad_alloc&) {
+    ShowStandardMessage(ui, "Für den Export steht nicht genügend Arbeitsspeicher zur Verfügung.");
+  } catch (...) {
+    ShowStandardMessage(ui, UnexpectedErrorText());
+  }
 }
 
 }  // namespace bw

@@ -1,18 +1,12 @@
 #include "pages/datev_settings.h"
 
-#include <string_view>
-
-#include "util/number_parse.h"
-#include "util/text.h"
+#include "pages/field_validation.h"
 
 namespace bw {
 
 namespace {
 
 constexpr const char* kSection = "DATEV";
-
-// The longest text the page's exchange reads from a number edit.
-constexpr std::size_t kNumberTextLimit = 31;
 
 struct NumberField {
   uint32_t DatevSettings::*member;
@@ -70,24 +64,15 @@ std::optional<PageFailure> DatevSettingsFromTexts(const std::array<std::string, 
     const Field& field = fields[i];
     const int place = static_cast<int>(i);  // the DatevSettingsField
     if (field.text) {
-      if (texts[i].size() > field.maxChars) {
-        return PageFailure{Substitute(messages.maxChars, {std::to_string(field.maxChars)}), MessageIcon::Warning,
-                           place};
-      }
+      if (auto failure = CheckTextLength(texts[i], field.maxChars, messages, place)) return failure;
       settings.*field.text = texts[i];
       continue;
     }
-    uint32_t value = 0;
     // The exchange reads only the first characters of an edit.
-    if (!ReadUnsigned(std::string_view(texts[i]).substr(0, kNumberTextLimit), value)) {
-      return PageFailure{messages.parseUnsigned, MessageIcon::None, place};
+    if (auto failure = ReadNumberField(texts[i], field.number.low, field.number.high, messages, place,
+                                       settings.*field.number.member)) {
+      return failure;
     }
-    if (value < field.number.low || value > field.number.high) {
-      return PageFailure{Substitute(messages.rangeUnsigned,
-                                    {std::to_string(field.number.low), std::to_string(field.number.high)}),
-                         MessageIcon::Warning, place};
-    }
-    settings.*field.number.member = value;
   }
   return std::nullopt;
 }

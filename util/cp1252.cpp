@@ -105,3 +105,21 @@ std::optional<std::string> Utf8ToCp1252(const std::string& text) {
   }
   return out;
 }
+
+std::size_t Utf8BomLength(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
+
+TextFileEncoding DetectTextFileEncoding(std::string_view bytes) {
+  if (Utf8BomLength(bytes) != 0) return TextFileEncoding::Utf8WithBom;
+  bool high = false;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t ignored = 0;
+    if (!DecodeUtf8(bytes, i, ignored)) return TextFileEncoding::Cp1252;
+    high = true;
+  }
+  return high ? TextFileEncoding::Utf8 : TextFileEncoding::Cp1252;
+}

@@ -29,4 +29,22 @@ std::string Substitute(std::string_view text, std::initializer_list<std::string_
   return result;
 }
 
+std::string WriteOutUmlauts(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (const char c : text) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0xF6: result += "oe"; break;  // ö
+      case 0xE4: result += "ae"; break;  // ä
+      case 0xFC: result += "ue"; break;  // ü
+      case 0xC4: result += "Ae"; break;  // Ä
+      case 0xD6: result += "Oe"; break;  // Ö
+      case 0xDC: result += "Ue"; break;  // Ü
+      case 0xDF: result += "ss"; break;  // ß
+      default: result += c; break;
+    }
+  }
+  return result;
+}
+
 }  // namespace bw

@@ -16,4 +16,8 @@ std::string_view Trim(std::string_view text, std::string_view characters = kWhit
 // replacement is not searched again); a "%" before anything else stays as it is.
 std::string Substitute(std::string_view text, std::initializer_list<std::string_view> arguments);
 
+// The German umlauts and ß of a Windows-1252 text written out, as receivers that take only
+// ASCII letters expect them: ä ae, ö oe, ü ue, Ä Ae, Ö Oe, Ü Ue, ß ss.
+std::string WriteOutUmlauts(std::string_view text);
+
 }  // namespace bw

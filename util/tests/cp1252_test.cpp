@@ -87,4 +87,29 @@ TEST(Cp1252, RefusesMalformedUtf8AndUnwritableCharacters) {
   }
 }
 
+TEST(Cp1252, EncodingOfAFileComesFromItsMarkOrFromValidUtf8WithHighBytes) {
+  const struct {
+    std::string bytes;
+    TextFileEncoding expected;
+  } cases[] = {
+      {"\xEF\xBB\xBF" "EXTF;700", TextFileEncoding::Utf8WithBom},
+      {"\xEF\xBB\xBF", TextFileEncoding::Utf8WithBom},
+      {Utf8(u8"B\u00FCro M\u00FCller"), TextFileEncoding::Utf8},
+      {Utf8(u8"Rechnung \u20AC"), TextFileEncoding::Utf8},
+      {"B\xFCro M\xFCller", TextFileEncoding::Cp1252},  // Windows-1252 umlauts are no UTF-8
+      {"Stra\xDF" "e", TextFileEncoding::Cp1252},
+      {"nur ASCII", TextFileEncoding::Cp1252},
+      {"", TextFileEncoding::Cp1252},
+      {Utf8(u8"\u00FC") + "\xFC", TextFileEncoding::Cp1252},  // one byte that is no UTF-8 decides
+      {"\xC3", TextFileEncoding::Cp1252},                      // a cut sequence
+      {"\xC0\xBC", TextFileEncoding::Cp1252},                 // an overlong form
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(DetectTextFileEncoding(c.bytes), c.expected);
+  }
+  EXPECT_EQ(Utf8BomLength("\xEF\xBB\xBFx"), 3u);
+  EXPECT_EQ(Utf8BomLength("\xEF\xBB"), 0u);
+}
+
 }  // namespace

@@ -25,4 +25,12 @@ TEST(Text, SubstituteReplacesEveryPlaceholderOnce) {
   EXPECT_EQ(bw::Substitute("%1", {}), "%1");
 }
 
+TEST(Text, WriteOutUmlautsReplacesEachGermanLetterAndKeepsTheRest) {
+  EXPECT_EQ(bw::WriteOutUmlauts("B\xFCro f\xFCr \xC4rger, \xD6l und \xDC" "bel: Stra\xDF" "e \xE4\xF6"),
+            "Buero fuer Aerger, Oel und Uebel: Strasse aeoe");
+  // Other accented letters and every other byte stay as they are.
+  EXPECT_EQ(bw::WriteOutUmlauts("Caf\xE9 \x80 \x1C"), "Caf\xE9 \x80 \x1C");
+  EXPECT_EQ(bw::WriteOutUmlauts(""), "");
+}
+
 }  // namespace
