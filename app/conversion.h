@@ -21,9 +21,13 @@ struct ConversionResult {
   std::optional<ExportReport> datev;
 };
 
-// Input list index (0 DATEV-Datei, else Datenbank) and output list index (0 Datenbank, else
-// DATEV-Datei), stored as "IN" and "OUT" first; the output side runs only when the input side
-// read its files.
+// The items of the input and output lists, by index, as "IN" and "OUT" store them.
+enum InputItem : int { kInputKne = 0, kInputDatabase = 1, kInputBatch = 2 };
+enum OutputItem : int { kOutputDatabase = 0, kOutputKne = 1, kOutputBatch = 2 };
+
+// Input list index (0 DATEV-Datei, 2 DATEV-Format (CSV), any other Datenbank) and output list
+// index (0 Datenbank, 2 DATEV-Format (CSV), any other DATEV-Datei), stored as "IN" and "OUT"
+// first; the output side runs only when the input side read its files.
 ConversionResult RunConversion(ConversionContext& context, int inputIndex, int outputIndex);
 
 }  // namespace bw

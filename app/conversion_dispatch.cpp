@@ -4,6 +4,8 @@
 #include "core/messages.h"
 #include "core/unexpected_error.h"
 #include "db/booking_schema.h"
+#include "extf/batch_export_run.h"
+#include "extf/batch_import_run.h"
 #include "kne/datev_export_run.h"
 #include "kne/datev_import_run.h"
 
@@ -50,8 +52,8 @@ ConversionResult Convert(ConversionContext& context, int inputIndex, int outputI
 
   // The bookings the working database holds once the input side has filled it.
   std::size_t bookings = 0;
-  if (inputIndex == 0) {
-    switch (RunDatevImport(context)) {
+  if (inputIndex == kInputKne || inputIndex == kInputBatch) {
+    switch (inputIndex == kInputKne ? RunDatevImport(context) : RunExtfImport(context)) {
       case ImportOutcome::Read:
         // The import emptied the working database before it added these.
         bookings = state.importedRecords.size();
@@ -72,9 +74,10 @@ ConversionResult Convert(ConversionContext& context, int inputIndex, int outputI
     }
   }
 
-  if (outputIndex != 0) {
+  if (outputIndex != kOutputDatabase) {
     ExportReport report;
-    const RunOutcome outcome = RunDatevExport(context, &report);
+    const RunOutcome outcome =
+        outputIndex == kOutputBatch ? RunExtfExport(context, &report) : RunDatevExport(context, &report);
     if (outcome != RunOutcome::Written) return {outcome};
     return {outcome, LibraryRefusal::None, report.bookings, report};
   }

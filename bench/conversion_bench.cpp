@@ -108,6 +108,7 @@ public:
     path = folder_ + "/EV01";
     return true;
   }
+  bool ChooseBatchFile(std::string&) override { return false; }
   bool ChooseFolder(std::string& folder, const std::string&) override {
     folder = folder_;
     return true;

@@ -18,6 +18,7 @@
 #include "db/booking_schema.h"
 #include "db/database_library.h"
 #include "kne/booking_decoder.h"
+#include "pages/batch_settings.h"
 #include "pages/datev_settings.h"
 #include "pages/evaluation_period.h"
 #include "pages/export_sheet.h"
@@ -34,6 +35,13 @@ namespace fs = std::filesystem;
 constexpr std::array<const char*, 6> kSettingsOptions = {
     "--beraternummer", "--beratername", "--mandantennummer", "--dfv-kennzeichen", "--datentraegernummer",
     "--abrechnungsnummer"};
+// The options of a batch header that the DATEV settings page does not have, in the order of
+// the batch page's fields that follow the shared ones.
+constexpr std::array<const char*, 3> kBatchOptions = {"--wj-beginn", "--sachkontenlaenge", "--festschreibung"};
+// The batch page's fields (BatchSettingsField) as options: the shared ones, then the batch's own.
+constexpr std::array<const char*, kBatchSettingsFieldCount> kBatchFieldOptions = {
+    "--beraternummer", "--mandantennummer", "--wj-beginn", "--sachkontenlaenge", "--dfv-kennzeichen",
+    "--festschreibung"};
 constexpr std::array<const char*, 5> kPeriodOptions = {"--jahr", "--monat", "--quartal", "--von", "--bis"};
 constexpr int kPeriodOptionCount = 5;
 
@@ -44,25 +52,36 @@ std::string HelpText() {
   return std::string("Aufruf: buchwandler QUELLE ZIEL [Optionen]\n"
          "\n"
          "Überträgt Buchungen zwischen DATEV-KNE-Dateien (Verwaltungsdatei EV01 und\n"
-         "Datendatei ED00001) und einer Buchungstabelle der Datenbank.\n"
+         "Datendatei ED00001), Buchungsstapeln im DATEV-Format (EXTF_*.csv) und einer\n"
+         "Buchungstabelle der Datenbank.\n"
          "\n"
          "QUELLE\n"
          "  datev:PFAD     die Verwaltungsdatei EV01 oder der Ordner, der sie enthält;\n"
          "                 die Datendatei wird neben ihr gesucht\n"
+         "  extf:DATEI     ein Buchungsstapel im DATEV-Format (CSV)\n"
          "  db:DATEI       eine Buchungstabelle (CSV der Datenbank)\n"
          "ZIEL\n"
          "  db:DATEI       die Buchungstabelle, die geschrieben wird\n"
          "  datev:ORDNER   der vorhandene Ordner, in den EV01 und ED00001 geschrieben werden\n"
+         "  extf:ORDNER    der vorhandene Ordner, in den der Buchungsstapel\n"
+         "                 EXTF_Buchungsstapel_<Berater>_<Mandant>_<von>-<bis>.csv kommt\n"
+         "  extf:DATEI.csv der Buchungsstapel unter diesem Namen\n"
          "\n"
          "DATEV-Einstellungen (nur für ein DATEV-Ziel; Vorgabe ist der Abschnitt [DATEV]\n"
          "der Einstellungsdatei, geprüft wie auf der Seite \"DATEV-Einstellungen\" und nach\n"
          "dem Export dort gespeichert):\n"
-         "  --beraternummer N        1 bis 9999999\n"
-         "  --beratername TEXT       höchstens 9 Zeichen\n"
+         "  --beraternummer N        1 bis 9999999 (für extf: ab 1001)\n"
+         "  --beratername TEXT       höchstens 9 Zeichen (nur datev:)\n"
          "  --mandantennummer N      1 bis 99999\n"
-         "  --dfv-kennzeichen TEXT   höchstens 2 Zeichen\n"
-         "  --datentraegernummer N   1 bis 999\n"
-         "  --abrechnungsnummer N    1 bis 9999\n"
+         "  --dfv-kennzeichen TEXT   höchstens 2 Zeichen (für extf: Buchstaben,\n"
+         "                           das Diktatkürzel des Stapels)\n"
+         "  --datentraegernummer N   1 bis 999 (nur datev:)\n"
+         "  --abrechnungsnummer N    1 bis 9999 (nur datev:)\n"
+         "Nur für ein Ziel extf:, geprüft wie auf der Seite \"DATEV-Format\":\n"
+         "  --wj-beginn TT.MM.       Beginn des Wirtschaftsjahres (Vorgabe 01.01.)\n"
+         "  --sachkontenlaenge N     Stellen der Sachkonten, 4 bis 8 (Vorgabe 4)\n"
+         "  --festschreibung 0|1     1: DATEV schreibt die Buchungen beim Import fest\n"
+         "                           (Vorgabe 0)\n"
          "\n"
          "Auswertungszeitraum (nur für ein DATEV-Ziel):\n"
          "  --jahr JJJJ                     das ganze Jahr\n"
@@ -71,7 +90,8 @@ std::string HelpText() {
          "  --von T.M.JJJJ --bis T.M.JJJJ   ein freier Zeitraum innerhalb eines Jahres\n"
          "  Ohne --jahr gilt mit --monat oder --quartal das zuletzt gespeicherte Jahr.\n"
          "  Ohne diese Optionen werden alle Buchungen exportiert; sie müssen in einem\n"
-         "  Jahr liegen.\n"
+         "  Jahr liegen (bei extf: in dem ganzen Jahr, das mit ihm zusammen in einem\n"
+         "  Wirtschaftsjahr liegt).\n"
          "\n"
          "Weitere Optionen:\n"
          "  --profil DATEI   die Einstellungsdatei\n"
@@ -91,12 +111,25 @@ std::string HelpText() {
          "  buchwandler datev:/daten/kne db:buchungen.csv\n"
          "  buchwandler db:buchungen.csv datev:/daten/export --jahr 2006 --monat 3\n"
          "      --beraternummer 1234567 --beratername Müller --mandantennummer 42\n"
+         "  buchwandler datev:/daten/kne extf:/daten/export --jahr 2006 --quartal 1\n"
+         "      --beraternummer 1234567 --mandantennummer 42 --sachkontenlaenge 4\n"
+         "  buchwandler extf:EXTF_Buchungsstapel.csv db:buchungen.csv\n"
          "\n"
          "Rückgabewert: 0, wenn die Ausgabe geschrieben wurde; 1, wenn ein Lauf mit einer\n"
          "Meldung endete und nichts geschrieben hat; 2 bei einem fehlerhaften Aufruf.\n";
 }
 
-enum class Side { Datev, Database };
+// Reads nothing and keeps nothing: the period page's checks run on it before the conversion,
+// so a refused date stops the command before anything is read or written.
+class ScratchProfile : public Profile {
+public:
+  int32_t GetInt(const std::string&, const std::string&, int32_t value) override { return value; }
+  std::string GetString(const std::string&, const std::string&, const std::string& value) override { return value; }
+  void WriteInt(const std::string&, const std::string&, int32_t) override {}
+  void WriteString(const std::string&, const std::string&, const std::string&) override {}
+};
+
+enum class Side { Datev, Database, Batch };
 
 struct Endpoint {
   Side side = Side::Datev;
@@ -107,6 +140,7 @@ struct Options {
   Endpoint source;
   Endpoint target;
   std::array<std::optional<std::string>, 6> settings;  // system texts
+  std::array<std::optional<std::string>, kBatchOptions.size()> batch;
   std::array<std::optional<std::string>, kPeriodOptionCount> period;
   std::optional<std::string> profilePath;
   bool help = false;
@@ -121,7 +155,21 @@ struct Options {
   bool HasSettings() const {
     for (const auto& value : settings)
       if (value) return true;
+    return HasBatchSettings();
+  }
+  bool HasBatchSettings() const {
+    for (const auto& value : batch)
+      if (value) return true;
     return false;
+  }
+  // The value of an option of the settings or batch options, by name.
+  const std::optional<std::string>& Value(const std::string& name) const {
+    for (std::size_t k = 0; k < kSettingsOptions.size(); ++k)
+      if (name == kSettingsOptions[k]) return settings[k];
+    for (std::size_t k = 0; k < kBatchOptions.size(); ++k)
+      if (name == kBatchOptions[k]) return batch[k];
+    static const std::optional<std::string> none;
+    return none;
   }
 };
 
@@ -168,8 +216,8 @@ bool ParseEndpoint(const std::string& text, bool isSource, Endpoint& endpoint, s
     endpoint.path = text.substr(length);
     return true;
   };
-  if (!take("datev:", Side::Datev) && !take("db:", Side::Database)) {
-    error = what + " muss mit \"datev:\" oder \"db:\" beginnen: ";
+  if (!take("datev:", Side::Datev) && !take("extf:", Side::Batch) && !take("db:", Side::Database)) {
+    error = what + " muss mit \"datev:\", \"extf:\" oder \"db:\" beginnen: ";
     return false;
   }
   if (endpoint.path.empty()) {
@@ -215,6 +263,8 @@ Options Parse(const std::vector<std::string>& args) {
     std::optional<std::string>* slot = nullptr;
     for (std::size_t k = 0; k < kSettingsOptions.size(); ++k)
       if (name == kSettingsOptions[k]) slot = &options.settings[k];
+    for (std::size_t k = 0; k < kBatchOptions.size(); ++k)
+      if (name == kBatchOptions[k]) slot = &options.batch[k];
     for (int k = 0; k < kPeriodOptionCount; ++k)
       if (name == kPeriodOptions[k]) slot = &options.period[k];
     if (name == "--profil") slot = &options.profilePath;
@@ -280,9 +330,23 @@ void ApplyPeriod(const Options& options, PeriodControls& controls) {
   }
 }
 
-void ApplySettings(const Options& options, std::array<std::string, 6>& texts) {
-  for (std::size_t k = 0; k < texts.size(); ++k)
-    if (options.settings[k]) texts[k] = *options.settings[k];
+// The first page's controls as the options set them, over what the page showed.
+void ApplySettings(const Options& options, ExportFormat format, FirstPageTexts& texts) {
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const std::optional<std::string>& value =
+        format == ExportFormat::Kne ? options.settings[k] : options.Value(kBatchFieldOptions[k]);
+    if (value) texts[k] = *value;
+  }
+}
+
+// A refusal of the first page as the command line prints it. The batch page's values may come
+// from the settings file without an option typed, so its refusal names the option that sets it.
+std::string FirstPageRefusal(ExportFormat format, const PageFailure& failure) {
+  if (format == ExportFormat::Kne || failure.field < 0 ||
+      static_cast<std::size_t>(failure.field) >= kBatchFieldOptions.size()) {
+    return failure.message;
+  }
+  return std::string(kBatchFieldOptions[failure.field]) + ": " + failure.message;
 }
 
 // Checks of the period options that the period page cannot make, because its lists and radio
@@ -302,6 +366,9 @@ std::optional<std::string> CheckPeriodOptions(const Options& options) {
   if (p[2]) {
     const auto quarter = NumberOption(*p[2]);
     if (!quarter || *quarter < 1 || *quarter > 4) return "--quartal erwartet eine Zahl von 1 bis 4.";
+  }
+  if (const auto& lock = options.batch[2]; lock && *lock != "0" && *lock != "1") {
+    return "--festschreibung erwartet 0 oder 1.";
   }
   return std::nullopt;
 }
@@ -332,16 +399,67 @@ std::string PartlyReadReport(const PartlyReadFile& file) {
          " Bytes.";
 }
 
-// The one line a successful command prints: what was written where, and for DATEV files the
-// period their headers state. The target is named as typed.
+// The one line a successful command prints: what was written where, and for DATEV files and
+// batches the period their headers state. The target is named as typed.
 Message WrittenReport(const ConversionResult& result, const Endpoint& target) {
   const std::string bookings = Counted(result.bookingsWritten, "Buchung", "Buchungen");
   if (result.datev) {
-    return Message(bookings + " nach %1 geschrieben (EV01 und ED00001), Auswertungszeitraum " +
+    return Message(bookings + " nach %1 geschrieben (" + result.datev->files + "), Auswertungszeitraum " +
                        PaddedDateText(result.datev->periodStart) + " bis " + PaddedDateText(result.datev->periodEnd) + ".",
                    target.path);
   }
   return Message(bookings + " in die Buchungstabelle %1 geschrieben.", target.path);
+}
+
+// Options that the target does not take: the DATEV values and the period only go with a DATEV
+// target, the batch's own only with extf:, and three KNE values only with datev:.
+std::optional<Message> CheckOptionsForTarget(const Options& options) {
+  if (options.target.side == Side::Database && (options.HasSettings() || options.HasPeriod())) {
+    return Message("DATEV-Einstellungen und Auswertungszeitraum gelten nur für ein DATEV-Ziel (datev:ORDNER "
+                   "oder extf:ORDNER).");
+  }
+  if (options.target.side == Side::Datev) {
+    for (std::size_t k = 0; k < kBatchOptions.size(); ++k) {
+      if (options.batch[k]) {
+        return Message("Die Option %1 gilt nur für einen Buchungsstapel im DATEV-Format (extf:ORDNER).",
+                       kBatchOptions[k]);
+      }
+    }
+  }
+  if (options.target.side == Side::Batch) {
+    for (const std::size_t k : {kBeraternameField, kDatentraegernummerField, kAbrechnungsnummerField}) {
+      if (options.settings[k]) {
+        return Message("Die Option %1 gilt nur für DATEV-KNE-Dateien (datev:ORDNER).", kSettingsOptions[k]);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+bool EndsWithCsv(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return end == ".csv";
+}
+
+// Where a batch target goes: an existing folder, or a file ending in ".csv" in an existing
+// folder. folder and fileName receive the two (fileName empty for a folder).
+bool BatchTarget(const std::string& target, std::string& folder, std::string& fileName) {
+  std::error_code error;
+  if (fs::is_directory(fs::path(target), error)) {
+    folder = target;
+    fileName.clear();
+    return true;
+  }
+  if (!EndsWithCsv(target)) return false;
+  const fs::path path(target);
+  const fs::path parent = path.parent_path();
+  if (!parent.empty() && !fs::is_directory(parent, error)) return false;
+  folder = parent.empty() ? std::string(".") : parent.string();
+  fileName = path.filename().string();
+  return true;
 }
 
 // The user of a command: every question is answered from the command line.
@@ -379,16 +497,29 @@ public:
     return true;
   }
 
+  bool ChooseBatchFile(std::string& path) override {
+    if (options_.source.side != Side::Batch) return false;
+    path = options_.source.path;
+    return true;
+  }
+
   bool ChooseFolder(std::string& folder, const std::string&) override {
-    if (options_.target.side != Side::Datev) return false;
+    if (options_.target.side == Side::Database) return false;
     folder = options_.target.path;
     return true;
   }
 
+  bool ChooseTargetFile(std::string& folder, std::string& fileName, const std::string&) override {
+    return options_.target.side == Side::Batch && BatchTarget(options_.target.path, folder, fileName);
+  }
+
   bool RunExportSheet(ExportSheet& sheet) override {
-    std::array<std::string, 6> texts = sheet.SettingsSetActive();
-    ApplySettings(options_, texts);
-    if (Refused(sheet.SettingsKillActive(texts))) return false;
+    FirstPageTexts texts = sheet.SettingsSetActive();
+    ApplySettings(options_, sheet.format, texts);
+    if (const auto failure = sheet.SettingsKillActive(texts)) {
+      Refused(PageFailure{FirstPageRefusal(sheet.format, *failure), failure->icon, failure->field});
+      return false;
+    }
     if (options_.HasPeriod()) {
       PeriodControls controls = sheet.PeriodSetActive();
       ApplyPeriod(options_, controls);
@@ -445,12 +576,22 @@ private:
 };
 
 // The checks that need no run: settings and period as the pages would take them.
+// A batch is checked whether options were given or not: its values may come from a settings
+// file written for KNE files, whose advisor number may lie below 1001.
 std::optional<PageFailure> CheckOptionsAgainstPages(const Options& options, Profile& profile) {
-  if (options.HasSettings()) {
+  if (options.target.side == Side::Batch) {
+    BatchSettings settings;
+    LoadBatchSettings(profile, settings);
+    FirstPageTexts texts = BatchSettingsToTexts(settings);
+    ApplySettings(options, ExportFormat::Batch, texts);
+    if (auto failure = BatchSettingsFromTexts(texts, settings)) {
+      return PageFailure{FirstPageRefusal(ExportFormat::Batch, *failure), failure->icon, failure->field};
+    }
+  } else if (options.HasSettings()) {
     DatevSettings settings;
     LoadDatevSettings(profile, settings);
-    std::array<std::string, 6> texts = DatevSettingsToTexts(settings);
-    ApplySettings(options, texts);
+    FirstPageTexts texts = DatevSettingsToTexts(settings);
+    ApplySettings(options, ExportFormat::Kne, texts);
     if (auto failure = DatevSettingsFromTexts(texts, settings)) return failure;
   }
   if (options.HasPeriod()) {
@@ -501,8 +642,8 @@ int RunCommand(ProcessState& state, const std::vector<std::string>& args, std::o
     printer.System(*problem);
     return kExitWrongCommand;
   }
-  if (options.target.side == Side::Database && (options.HasSettings() || options.HasPeriod())) {
-    printer.System("DATEV-Einstellungen und Auswertungszeitraum gelten nur für ein DATEV-Ziel (datev:ORDNER).");
+  if (auto problem = CheckOptionsForTarget(options)) {
+    printer.Print(*problem);
     return kExitWrongCommand;
   }
   if (options.takePartlyRead && options.source.side != Side::Datev) {
@@ -516,12 +657,23 @@ int RunCommand(ProcessState& state, const std::vector<std::string>& args, std::o
       return kExitWrongCommand;
     }
   }
+  if (options.target.side == Side::Batch) {
+    std::string folder, fileName;
+    if (!BatchTarget(options.target.path, folder, fileName)) {
+      printer.Print(Message(EndsWithCsv(options.target.path) ? "Der Ordner der Zieldatei existiert nicht: %1"
+                                                             : "Der Zielordner existiert nicht: %1",
+                            options.target.path));
+      return kExitWrongCommand;
+    }
+  }
 
   // One command is one run of the program: nothing of an earlier command in the same
   // process counts but the bound library and its working database.
   state.evaluationPeriod = EvaluationPeriod{};
   state.exportFolder.clear();
   state.storedImportPath = "EV01";
+  state.batchExportFolder.clear();
+  state.storedBatchPath.clear();
   state.importedRecords.clear();
 
   const std::string profilePath = options.profilePath.value_or(DefaultProfilePath());
@@ -553,8 +705,12 @@ int RunCommand(ProcessState& state, const std::vector<std::string>& args, std::o
   CommandUser user(options, printer);
   ConversionContext context{user, profile, state};
   const int linesBefore = printer.Lines();
-  const int inputIndex = options.source.side == Side::Datev ? 0 : 1;
-  const int outputIndex = options.target.side == Side::Database ? 0 : 1;
+  const int inputIndex = options.source.side == Side::Datev   ? kInputKne
+                         : options.source.side == Side::Batch ? kInputBatch
+                                                              : kInputDatabase;
+  const int outputIndex = options.target.side == Side::Database ? kOutputDatabase
+                          : options.target.side == Side::Batch  ? kOutputBatch
+                                                                : kOutputKne;
   const ConversionResult result = RunConversion(context, inputIndex, outputIndex);
 
   // The settings file is only a convenience: the conversion's result stands without it.

@@ -42,6 +42,11 @@ public:
   // False when the user did not confirm.
   virtual bool ChooseControlFile(std::string& path) = 0;
 
+  // The open-file dialog of the import in the DATEV-Format: it lists "EXTF_*.csv" first and
+  // all "*.csv" second. path holds the initial file name and receives the chosen full path.
+  // False when the user did not confirm.
+  virtual bool ChooseBatchFile(std::string& path) = 0;
+
   // The folder picker. folder holds the remembered folder and receives the chosen one.
   // False when the user cancelled (folder unchanged).
   virtual bool ChooseFolder(std::string& folder, const std::string& title) = 0;
@@ -56,6 +61,14 @@ public:
   // bookings it held. The dialog goes on; the command line gives false for a table without
   // bookings, which ends the run before anything is written.
   virtual bool TableRead(std::size_t /*bookings*/) { return true; }
+
+  // Where an export that writes one file puts it: the folder picker, after which fileName
+  // stays empty and the run names the file itself. A front end that was given the file (the
+  // command line's "extf:FILE.csv") answers with its folder and its name instead.
+  virtual bool ChooseTargetFile(std::string& folder, std::string& fileName, const std::string& title) {
+    fileName.clear();
+    return ChooseFolder(folder, title);
+  }
 };
 
 // The framework's standard message box: OK, warning icon, the application's name as caption.

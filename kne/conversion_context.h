@@ -19,7 +19,9 @@ struct ProcessState {
   EvaluationPeriod evaluationPeriod;        // the period chosen last, kept between exports
   std::string exportFolder;                 // the target folder of the last export
   std::string storedImportPath = "EV01";    // the control file chosen last
-  std::vector<KARTEI_RECORD> importedRecords;  // the records the current DATEV import added
+  std::string batchExportFolder;            // the target folder of the last export in the DATEV-Format
+  std::string storedBatchPath;              // the batch chosen last for an import in the DATEV-Format
+  std::vector<KARTEI_RECORD> importedRecords;  // the records the current import of DATEV files added
 };
 
 struct ConversionContext {

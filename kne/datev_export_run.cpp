@@ -80,21 +80,6 @@ void CheckBookingDates(const ProcessState& state, const ChildList& every) {
   }
 }
 
-// The bookings the selection takes, in the order of the last sort. False after a message with
-// the library's reason when the library refused the query.
-bool QueryBookings(ConversionContext& context, const std::string& selection, ChildList& bookings) {
-  const ProcessState& state = context.state;
-  const DatabaseLibrary& library = state.databaseLibrary;
-  const int32_t found = library.GetCategoryChildList(state.workingDatabase, KARTEI_ROOT_CATEGORY, 0, 0, 1, 0,
-                                                     &bookings.count, &bookings.list, 2, selection.c_str(), 0);
-  if (found && bookings.count >= 0 && (bookings.count == 0 || bookings.list)) return true;
-  std::string text = "Die Buchungen konnten nicht aus der Datenbank gelesen werden.";
-  const char* reason = library.GetLastErrorString();
-  if (reason != nullptr && *reason != '\0') text += std::string(" ") + reason;
-  ShowStandardMessage(context.ui, text);
-  return false;
-}
-
 // Builds both files in memory; a refusal comes back as a KneLayoutError with its sentence.
 struct ExportFiles {
   std::string data;
@@ -159,6 +144,19 @@ void PresetPeriodYear(ProcessState& state) {
   if (ParseDate(Field(state, first, kFieldDatum), '.', date)) {
     state.evaluationPeriod.yearText = std::to_string(date.year);
   }
+}
+
+bool QueryBookings(ConversionContext& context, const std::string& selection, ChildList& bookings) {
+  const ProcessState& state = context.state;
+  const DatabaseLibrary& library = state.databaseLibrary;
+  const int32_t found = library.GetCategoryChildList(state.workingDatabase, KARTEI_ROOT_CATEGORY, 0, 0, 1, 0,
+                                                     &bookings.count, &bookings.list, 2, selection.c_str(), 0);
+  if (found && bookings.count >= 0 && (bookings.count == 0 || bookings.list)) return true;
+  std::string text = "Die Buchungen konnten nicht aus der Datenbank gelesen werden.";
+  const char* reason = library.GetLastErrorString();
+  if (reason != nullptr && *reason != '\0') text += std::string(" ") + reason;
+  ShowStandardMessage(context.ui, text);
+  return false;
 }
 
 std::string ExportedBookingName(std::size_t index, const std::string& date, const std::string& document) {
@@ -359,8 +357,10 @@ RunOutcome RunDatevExport(ConversionContext& context, ExportReport* report) {
       context.ui.ShowMessage(FileErrorMessage(*error), MessageIcon::Error);
       return RunOutcome::Failed;
     }
-    if (report != nullptr) *report = ExportReport{static_cast<std::size_t>(bookings.count), header.periodStart,
-                                                  header.periodEnd};
+    if (report != nullptr) {
+      *report = ExportReport{static_cast<std::size_t>(bookings.count), header.periodStart, header.periodEnd,
+                             "EV01 und ED00001"};
+    }
     return RunOutcome::Written;
   } catch (...) {
     ShowExportFailure(context.ui);

@@ -39,12 +39,17 @@ void CleanExportTextInto(std::string_view text, std::size_t maxLength, std::stri
 bool ComputeExportPeriod(const EvaluationPeriod& period, CalendarDate& start, CalendarDate& end,
                          std::string& refusal);
 
-// What an export wrote: the bookings in the data file and the header period of both files.
+// What an export wrote: the bookings, the header period, and the names of the files written.
 struct ExportReport {
   std::size_t bookings = 0;
   CalendarDate periodStart;
   CalendarDate periodEnd;
+  std::string files;
 };
+
+// The bookings the selection takes, in the order of the last sort. False after a message with
+// the library's reason when the library refused the query.
+bool QueryBookings(ConversionContext& context, const std::string& selection, ChildList& bookings);
 
 // A refusal that ends an export; what() is the German sentence shown as it is.
 class ExportRefusal : public std::runtime_error {

@@ -2,13 +2,23 @@
 
 namespace bw {
 
-ExportSheet::ExportSheet(Profile& profile, EvaluationPeriod& period, char dateSeparator, int currentYear)
-    : profile_(profile), period_(period), dateSeparator_(dateSeparator), currentYear_(currentYear) {}
+ExportSheet::ExportSheet(Profile& profile, EvaluationPeriod& period, char dateSeparator, int currentYear,
+                         ExportFormat format)
+    : format(format),
+      caption(format == ExportFormat::Kne ? "Einstellungen zum DATEV-Export"
+                                          : "Einstellungen zum Export im DATEV-Format"),
+      profile_(profile),
+      period_(period),
+      dateSeparator_(dateSeparator),
+      currentYear_(currentYear) {}
 
-std::array<std::string, 6> ExportSheet::SettingsSetActive() const { return DatevSettingsToTexts(settings); }
+FirstPageTexts ExportSheet::SettingsSetActive() const {
+  return format == ExportFormat::Kne ? DatevSettingsToTexts(settings) : BatchSettingsToTexts(batch);
+}
 
-std::optional<PageFailure> ExportSheet::SettingsKillActive(const std::array<std::string, 6>& texts) {
-  return DatevSettingsFromTexts(texts, settings, messages);
+std::optional<PageFailure> ExportSheet::SettingsKillActive(const FirstPageTexts& texts) {
+  return format == ExportFormat::Kne ? DatevSettingsFromTexts(texts, settings, messages)
+                                     : BatchSettingsFromTexts(texts, batch, messages);
 }
 
 PeriodControls ExportSheet::PeriodSetActive() {
@@ -16,7 +26,9 @@ PeriodControls ExportSheet::PeriodSetActive() {
 }
 
 std::optional<PageFailure> ExportSheet::PeriodKillActive(const PeriodControls& controls) {
-  return PeriodPageKillActive(periodPage, period_, profile_, controls, dateSeparator_);
+  auto failure = PeriodPageKillActive(periodPage, period_, profile_, controls, dateSeparator_);
+  if (!failure) periodPageLeft_ = true;
+  return failure;
 }
 
 }  // namespace bw

@@ -21,6 +21,8 @@ void RealKarteiTest::SetUp() {
   state.evaluationPeriod = EvaluationPeriod{};
   state.exportFolder.clear();
   state.storedImportPath = "EV01";
+  state.batchExportFolder.clear();
+  state.storedBatchPath.clear();
   state.importedRecords.clear();
 }
 

@@ -46,19 +46,29 @@ ScriptedUser& ScriptedUser::ExpectMessage(std::string text, MessageIcon icon, st
   return *this;
 }
 
-ScriptedUser& ScriptedUser::ExpectControlFile(std::string answer, std::optional<std::string> expectedInitial) {
-  Step step(Kind::ControlFile, std::move(answer));
+ScriptedUser& ScriptedUser::ExpectFile(Kind kind, std::string answer, bool confirm,
+                                       std::optional<std::string> expectedInitial) {
+  Step step(kind, std::move(answer));
+  step.confirm = confirm;
   step.expectedInitial = std::move(expectedInitial);
   script_.push_back(std::move(step));
   return *this;
 }
 
+ScriptedUser& ScriptedUser::ExpectControlFile(std::string answer, std::optional<std::string> expectedInitial) {
+  return ExpectFile(Kind::ControlFile, std::move(answer), true, std::move(expectedInitial));
+}
+
 ScriptedUser& ScriptedUser::ExpectControlFileCancel(std::optional<std::string> expectedInitial) {
-  Step step(Kind::ControlFile);
-  step.confirm = false;
-  step.expectedInitial = std::move(expectedInitial);
-  script_.push_back(std::move(step));
-  return *this;
+  return ExpectFile(Kind::ControlFile, {}, false, std::move(expectedInitial));
+}
+
+ScriptedUser& ScriptedUser::ExpectBatchFile(std::string answer, std::optional<std::string> expectedInitial) {
+  return ExpectFile(Kind::BatchFile, std::move(answer), true, std::move(expectedInitial));
+}
+
+ScriptedUser& ScriptedUser::ExpectBatchFileCancel(std::optional<std::string> expectedInitial) {
+  return ExpectFile(Kind::BatchFile, {}, false, std::move(expectedInitial));
 }
 
 ScriptedUser& ScriptedUser::ExpectFolder(std::string answer, std::optional<std::string> expectedTitle,
@@ -98,6 +108,8 @@ std::string ScriptedUser::Describe(const Step& step) {
     case Kind::ControlFile:
       return step.confirm ? "control-file dialog answered \"" + Printable(step.text) + "\""
                           : "control-file dialog, cancelled";
+    case Kind::BatchFile:
+      return step.confirm ? "batch dialog answered \"" + Printable(step.text) + "\"" : "batch dialog, cancelled";
     case Kind::Folder:
       return step.confirm ? "folder picker answered \"" + Printable(step.text) + "\"" : "folder picker, cancelled";
     case Kind::ExportSheet:
@@ -143,10 +155,19 @@ void ScriptedUser::ShowMessage(const Message& message, MessageIcon icon, const s
 
 bool ScriptedUser::ChooseControlFile(std::string& path) {
   controlFileInitials.push_back(path);
-  const Step* step = Next(Kind::ControlFile, "control-file dialog (initial \"" + Printable(path) + "\")");
+  return ChooseFile(Kind::ControlFile, "control-file dialog", path);
+}
+
+bool ScriptedUser::ChooseBatchFile(std::string& path) {
+  batchFileInitials.push_back(path);
+  return ChooseFile(Kind::BatchFile, "batch dialog", path);
+}
+
+bool ScriptedUser::ChooseFile(Kind kind, const std::string& dialog, std::string& path) {
+  const Step* step = Next(kind, dialog + " (initial \"" + Printable(path) + "\")");
   if (!step) return false;
   if (step->expectedInitial) {
-    EXPECT_EQ(Printable(*step->expectedInitial), Printable(path)) << "initial file name of the control-file dialog";
+    EXPECT_EQ(Printable(*step->expectedInitial), Printable(path)) << "initial file name of the " << dialog;
   }
   if (!step->confirm) return false;
   path = step->text;

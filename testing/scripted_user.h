@@ -30,10 +30,11 @@ namespace bw::testing {
 // shows its message (it must be the next message of the script), after which the scripted
 // user gives up and cancels the sheet.
 struct ExportSheetAnswer {
-  // The six edit texts of the settings page; nullopt leaves what the page showed.
-  std::optional<std::array<std::string, 6>> settingsTexts;
-  // Changes single texts after settingsTexts was applied (index: DatevSettingsField).
-  std::function<void(std::array<std::string, 6>&)> editSettings;
+  // The six control texts of the first page; nullopt leaves what the page showed.
+  std::optional<FirstPageTexts> settingsTexts;
+  // Changes single texts after settingsTexts was applied (index: DatevSettingsField or
+  // BatchSettingsField).
+  std::function<void(FirstPageTexts&)> editSettings;
   // Whether the user opens the period page at all (pages are created lazily).
   bool showPeriodPage = false;
   // Changes the period page's controls as the page showed them; only used when shown.
@@ -55,6 +56,9 @@ public:
   // compared with the initial file name the run offers.
   ScriptedUser& ExpectControlFile(std::string answer, std::optional<std::string> expectedInitial = std::nullopt);
   ScriptedUser& ExpectControlFileCancel(std::optional<std::string> expectedInitial = std::nullopt);
+  // The batch dialog of the import in the DATEV-Format, answered or cancelled likewise.
+  ScriptedUser& ExpectBatchFile(std::string answer, std::optional<std::string> expectedInitial = std::nullopt);
+  ScriptedUser& ExpectBatchFileCancel(std::optional<std::string> expectedInitial = std::nullopt);
   // The folder picker, answered with this folder.
   ScriptedUser& ExpectFolder(std::string answer, std::optional<std::string> expectedTitle = std::nullopt,
                              std::optional<std::string> expectedInitial = std::nullopt);
@@ -69,9 +73,10 @@ public:
   // What was shown, for tests that look closer.
   std::vector<std::string> shownMessages;           // every message text (path in place), in order
   std::vector<std::string> controlFileInitials;     // initial file names offered
+  std::vector<std::string> batchFileInitials;
   std::vector<std::string> folderInitials;          // folders offered to the picker
   std::vector<std::string> folderTitles;
-  std::vector<std::array<std::string, 6>> settingsShown;  // settings page texts at set-active
+  std::vector<FirstPageTexts> settingsShown;  // first page texts at set-active
   std::vector<PeriodControls> periodShown;                // period page controls at set-active
   std::vector<std::string> sheetCaptions;
   std::vector<ImportSummary> importSummaries;             // what each DATEV import reported it read
@@ -79,6 +84,7 @@ public:
   // ExportSheetUser
   void ShowMessage(const Message& message, MessageIcon icon, const std::string& caption = {}) override;
   bool ChooseControlFile(std::string& path) override;
+  bool ChooseBatchFile(std::string& path) override;
   bool ChooseFolder(std::string& folder, const std::string& title) override;
   bool RunExportSheet(ExportSheet& sheet) override;
   bool ImportRead(const ImportSummary& summary) override {
@@ -87,7 +93,7 @@ public:
   }
 
 private:
-  enum class Kind { Message, ControlFile, Folder, ExportSheet };
+  enum class Kind { Message, ControlFile, BatchFile, Folder, ExportSheet };
   struct Step {
     explicit Step(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
     Kind kind;
@@ -100,6 +106,9 @@ private:
     ExportSheetAnswer sheet;
   };
 
+  ScriptedUser& ExpectFile(Kind kind, std::string answer, bool confirm, std::optional<std::string> expectedInitial);
+  // The open-file dialogs: the next step of kind answers for dialog.
+  bool ChooseFile(Kind kind, const std::string& dialog, std::string& path);
   // The next step when it is of this kind; otherwise reports the mismatch and gives null.
   const Step* Next(Kind kind, const std::string& shown);
   static std::string Describe(const Step& step);

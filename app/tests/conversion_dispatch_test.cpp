@@ -191,5 +191,49 @@ TEST_F(DispatchTest, AnythingUnexpectedEndsTheConversionWithItsReason) {
   EXPECT_TRUE(fake.calls.empty());
 }
 
+// Index 2 of both lists is the DATEV-Format; every other index keeps its meaning.
+TEST_F(DispatchTest, EachItemRunsItsSide) {
+  for (int input : {0, 1, 2}) {
+    for (int output : {0, 1, 2}) {
+      SCOPED_TRACE(::testing::Message() << input << "/" << output);
+      FakeKartei fake(state);
+      fake.onImport = [](FakeKartei& f) {
+        f.Add({"01.02.2006", "", "", "5.00", "1200", "8400"});
+        return 1;
+      };
+      WriteDatevFiles();
+      dir.Write("EXTF_a.csv", "\"EXTF\";700;21;\"Buchungsstapel\";13;;;;;;1001;1;20060101;4;20060101;20061231\r\n"
+                              "Umsatz\r\n5,00;S;;;;;1200;8400;;0102\r\n");
+      if (input == 0) user.ExpectControlFile(dir.File("EV01"));
+      if (input == 2) user.ExpectBatchFile(dir.File("EXTF_a.csv"));
+      if (output != 0) user.ExpectExportSheet(Cancelled());
+      const RunOutcome outcome = Run(input, output);
+      EXPECT_EQ(outcome, output == 0 ? RunOutcome::Written : RunOutcome::Cancelled);
+      EXPECT_EQ(fake.CallCount("Import"), input == 1 ? 1 : 0);
+      EXPECT_EQ(fake.CallCount("Export"), output == 0 ? 1 : 0);
+      EXPECT_EQ(user.sheetCaptions.empty() ? std::string() : user.sheetCaptions.back(),
+                output == 1 ? "Einstellungen zum DATEV-Export"
+                            : output == 2 ? "Einstellungen zum Export im DATEV-Format" : "");
+      user.VerifyDone();
+      user.sheetCaptions.clear();
+    }
+  }
+}
+
+TEST_F(DispatchTest, KneFilesIntoABatchInOneStep) {
+  FakeKartei fake(state);
+  WriteDatevFiles();
+  profile.Set("DATEV", "BERATERNUMMER", "1001");
+  testing::TempDir out;
+  user.ExpectControlFile(dir.File("EV01")).ExpectExportSheet().ExpectFolder(out.Folder());
+  ASSERT_EQ(Run(0, 2), RunOutcome::Written);
+  const std::vector<std::string> files = out.List();
+  ASSERT_EQ(files, std::vector<std::string>{"EXTF_Buchungsstapel_1001_1_20060101-20061231.csv"});
+  const std::string batch = out.Read(files[0]);
+  // Both bookings of the KNE delivery, the negative one as an "S" row of its exchanged accounts.
+  EXPECT_NE(batch.find("\r\n1,00;\"S\";\"\";;;\"\";1200;8400;\"\";0303;"), std::string::npos);
+  EXPECT_NE(batch.find("\r\n2,50;\"S\";\"\";;;\"\";1200;1000;\"\";0404;"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace bw

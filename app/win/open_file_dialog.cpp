@@ -6,36 +6,48 @@
 
 namespace {
 
-// One entry: its description, then the pattern; the list ends with an empty pair.
-const char kFilter[] = "DATEV-KNE (EV01)\0EV01\0";
+// Per entry its description, then the pattern; the list ends with an empty pair.
+const char kControlFileFilter[] = "DATEV-KNE (EV01)\0EV01\0";
+const char kBatchFilter[] = "DATEV-Format (EXTF_*.csv)\0EXTF_*.csv\0CSV-Dateien (*.csv)\0*.csv\0";
 
-}  // namespace
-
-bool ChooseControlFileDialog(HWND owner, std::string& path) {
+// caption names the dialog to the modal seam: it carries the system's own title, so the
+// request names it by its first filter.
+bool ChooseFile(HWND owner, std::string& path, const char* filter, const char* defaultExtension, DWORD flags,
+                const char* caption) {
   char fileName[MAX_PATH] = "";
   lstrcpynA(fileName, path.c_str(), MAX_PATH);
 
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
-  dialog.lpstrFilter = kFilter;
+  dialog.lpstrFilter = filter;
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = fileName;
   dialog.nMaxFile = MAX_PATH;
-  dialog.lpstrDefExt = "EV01";
-  dialog.Flags = 0;  // the file need not exist; the read-only box stays visible
+  dialog.lpstrDefExt = defaultExtension;
+  dialog.Flags = flags;
   fw::ModalRequest request;
   request.kind = fw::ModalKind::CommonDialog;
   request.owner = owner;
-  // The dialog carries the system's own title; the request names it by its one filter.
-  request.caption = "DATEV-KNE (EV01)";
+  request.caption = caption;
   // A script that answers in the dialog's place with IDOK confirms the offered name.
-  bool confirmed = false;
   const INT_PTR result = fw::RunModal(request, [&]() -> INT_PTR {
-    confirmed = GetOpenFileNameA(&dialog) != FALSE;
-    return confirmed ? IDOK : IDCANCEL;
+    return GetOpenFileNameA(&dialog) != FALSE ? IDOK : IDCANCEL;
   });
   if (result != IDOK) return false;
   path = fileName;
   return true;
+}
+
+}  // namespace
+
+bool ChooseControlFileDialog(HWND owner, std::string& path) {
+  // The file need not exist; the read-only box stays visible.
+  return ChooseFile(owner, path, kControlFileFilter, "EV01", 0, "DATEV-KNE (EV01)");
+}
+
+bool ChooseBatchFileDialog(HWND owner, std::string& path) {
+  // A batch is read, never written: it must exist, and a read-only box would offer nothing.
+  return ChooseFile(owner, path, kBatchFilter, "csv", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                    "DATEV-Format (EXTF_*.csv)");
 }

@@ -18,6 +18,8 @@ void WinUserInterface::ShowMessage(const Message& message, MessageIcon icon, con
 
 bool WinUserInterface::ChooseControlFile(std::string& path) { return ChooseControlFileDialog(owner_, path); }
 
+bool WinUserInterface::ChooseBatchFile(std::string& path) { return ChooseBatchFileDialog(owner_, path); }
+
 bool WinUserInterface::ChooseFolder(std::string& folder, const std::string& title) {
   char buffer[MAX_PATH] = "";
   // The remembered folder is at most 259 characters; a longer one is cut, never overrun.

@@ -15,9 +15,11 @@ public:
   // The file name goes into the text where it holds "%1".
   void ShowMessage(const Message& message, MessageIcon icon, const std::string& caption = {}) override;
   bool ChooseControlFile(std::string& path) override;
+  bool ChooseBatchFile(std::string& path) override;
   bool ChooseFolder(std::string& folder, const std::string& title) override;
-  // "Einstellungen zum DATEV-Export" with the settings page and the period page, opening on
-  // the settings page; true when it was closed with OK.
+  // "Einstellungen zum DATEV-Export" with the settings page and the period page, or
+  // "Einstellungen zum Export im DATEV-Format" with the batch page and the period page,
+  // opening on the first; true when it was closed with OK.
   bool RunExportSheet(ExportSheet& sheet) override;
 
 private:

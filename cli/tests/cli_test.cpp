@@ -110,6 +110,7 @@ TEST_F(CommandLineTest, HelpExplainsEverythingInGerman) {
   for (const char* part : {"Aufruf: buchwandler QUELLE ZIEL [Optionen]", "datev:PFAD", "db:DATEI", "datev:ORDNER",
                            "--beraternummer", "--beratername", "--mandantennummer", "--dfv-kennzeichen",
                            "--datentraegernummer", "--abrechnungsnummer", "--jahr", "--monat", "--quartal",
+                           "extf:DATEI", "extf:ORDNER", "--wj-beginn", "--sachkontenlaenge", "--festschreibung",
                            "--von", "--bis", "--profil", "Rückgabewert"}) {
     EXPECT_NE(result.out.find(Terminal(part)), std::string::npos) << part;
   }
@@ -134,12 +135,13 @@ struct WrongCase {
 TEST_F(CommandLineTest, WrongCommandLinesExitWithTwoAndWriteNothing) {
   const std::string csv = "db:" + Path("buchungen.csv");
   const std::string out = "datev:" + Path("out");
+  const std::string batch = "extf:" + Path("out");
   const std::vector<WrongCase> cases = {
       {"nothing", {}, "Es fehlen QUELLE und ZIEL (Hilfe mit --help)."},
       {"source_only", {csv}, "Es fehlen QUELLE und ZIEL (Hilfe mit --help)."},
       {"three", {csv, out, "drei"}, "Zu viele Argumente: drei"},
-      {"bad_source", {"csv:x", out}, "Die Quelle muss mit \"datev:\" oder \"db:\" beginnen: csv:x"},
-      {"bad_target", {csv, "ordner"}, "Das Ziel muss mit \"datev:\" oder \"db:\" beginnen: ordner"},
+      {"bad_source", {"csv:x", out}, "Die Quelle muss mit \"datev:\", \"extf:\" oder \"db:\" beginnen: csv:x"},
+      {"bad_target", {csv, "ordner"}, "Das Ziel muss mit \"datev:\", \"extf:\" oder \"db:\" beginnen: ordner"},
       {"empty_source", {"datev:", out}, "Die Quelle nennt keinen Pfad: datev:"},
       {"empty_target", {csv, "db:"}, "Das Ziel nennt keinen Pfad: db:"},
       {"unknown_option", {csv, out, "--jahre", "2006"}, "Unbekannte Option: --jahre"},
@@ -178,8 +180,29 @@ TEST_F(CommandLineTest, WrongCommandLinesExitWithTwoAndWriteNothing) {
       {"first_wrong_field_only", {csv, out, "--abrechnungsnummer", "0", "--beraternummer", "x"},
        "Geben Sie bitte eine positive ganze Zahl ein."},
       {"options_for_db_target", {csv, "db:" + Path("x.csv"), "--jahr", "2006"},
-       "DATEV-Einstellungen und Auswertungszeitraum gelten nur für ein DATEV-Ziel (datev:ORDNER)."},
+       "DATEV-Einstellungen und Auswertungszeitraum gelten nur für ein DATEV-Ziel (datev:ORDNER oder extf:ORDNER)."},
+      {"batch_options_for_db_target", {csv, "db:" + Path("x.csv"), "--sachkontenlaenge", "5"},
+       "DATEV-Einstellungen und Auswertungszeitraum gelten nur für ein DATEV-Ziel (datev:ORDNER oder extf:ORDNER)."},
       {"missing_target_folder", {csv, "datev:" + Path("fehlt")}, "Der Zielordner existiert nicht: " + Path("fehlt")},
+      {"batch_option_for_kne_target", {csv, out, "--wj-beginn", "01.07."},
+       "Die Option --wj-beginn gilt nur für einen Buchungsstapel im DATEV-Format (extf:ORDNER)."},
+      {"kne_option_for_batch_target", {csv, batch, "--beraternummer", "1001", "--abrechnungsnummer", "3"},
+       "Die Option --abrechnungsnummer gilt nur für DATEV-KNE-Dateien (datev:ORDNER)."},
+      {"lock_2", {csv, batch, "--festschreibung", "2"}, "--festschreibung erwartet 0 oder 1."},
+      {"batch_advisor_from_the_settings_file", {csv, batch},
+       "--beraternummer: Geben Sie bitte eine ganze Zahl zwischen 1001 und 9999999 ein."},
+      {"batch_advisor_1000", {csv, batch, "--beraternummer", "1000"},
+       "--beraternummer: Geben Sie bitte eine ganze Zahl zwischen 1001 und 9999999 ein."},
+      {"business_year_29_february", {csv, batch, "--beraternummer", "1001", "--wj-beginn", "29.02."},
+       "--wj-beginn: Geben Sie bitte den Beginn des Wirtschaftsjahres als Tag und Monat ein, zum Beispiel 01.01. "
+       "oder 01.07."},
+      {"account_length_9", {csv, batch, "--beraternummer", "1001", "--sachkontenlaenge", "9"},
+       "--sachkontenlaenge: Geben Sie bitte eine ganze Zahl zwischen 4 und 8 ein."},
+      {"dictation_mark_digits", {csv, batch, "--beraternummer", "1001", "--dfv-kennzeichen", "M1"},
+       "--dfv-kennzeichen: Geben Sie bitte als Diktatkürzel höchstens zwei Buchstaben (A bis Z) ein."},
+      {"missing_batch_folder", {csv, "extf:" + Path("fehlt")}, "Der Zielordner existiert nicht: " + Path("fehlt")},
+      {"missing_folder_of_the_batch_file", {csv, "extf:" + Path("fehlt/EXTF_x.csv")},
+       "Der Ordner der Zieldatei existiert nicht: " + Path("fehlt/EXTF_x.csv")},
   };
   const auto before = Snapshot();
   for (const WrongCase& c : cases) {
@@ -344,6 +367,95 @@ TEST_F(CommandLineTest, DatevFolderCanBeBothSourceAndTarget) {
   EXPECT_EQ(ReadFile(dir.Path() / "kne" / "ED00001"), ReadFile(dir.Path() / "out" / "ED00001"));
   EXPECT_EQ(ReadFile(dir.Path() / "kne" / "EV01"), ReadFile(dir.Path() / "out" / "EV01"));
   EXPECT_EQ(dir.List("kne"), (std::vector<std::string>{"ED00001", "EV01"}));
+}
+
+// The batch's header values as options.
+std::vector<std::string> BatchSettings() {
+  return {"--beraternummer", "1234567", "--mandantennummer", "42", "--dfv-kennzeichen", "MU"};
+}
+
+// A booking table through a batch and back: what the batch cannot carry as it is comes back
+// in the batch's form, everything else unchanged.
+TEST_F(CommandLineTest, TableThroughABatchAndBack) {
+  const std::string header = "Datum;Belegnummer;Belegnummer2;Betrag;Soll-Konto;Haben-Konto;DATEV-Schl\xFCssel;"
+                             "Buchungstext;W\xE4hrung;Kostenstelle1;Kostenstelle2\r\n";
+  const std::string table =
+      header +
+      "02.01.2024;R-1/24;160124;1190.00;1200;8400;3;Beratung Januar;EUR;K1;K2\r\n"
+      "15.01.2024;Nr. 17 B\xFCro;;-45.80;4930;1000;;\"B\xFCromaterial \"\"Gro\xDF\"\"; 20 St\xFC" "ck\";;M\xFCnchen;\r\n"
+      "31.03.2024;X;;12.00;10001;8400;6501;" + std::string(70, 'T') + ";EUR;;\r\n"
+      "30.06.2024;;;0.01;1200;1000;40;;;;\r\n";
+  const std::string expected =
+      header +
+      "02.01.2024;R-1/24;160124;1190.00;1200;8400;3;Beratung Januar;EUR;K1;K2\r\n"
+      "15.01.2024;Nr17Buero;;45.80;1000;4930;;\"B\xFCromaterial \"\"Gro\xDF\"\"; 20 St\xFC" "ck\";EUR;Muenchen;\r\n"
+      "31.03.2024;X;;12.00;10001;8400;6501;" + std::string(60, 'T') + ";EUR;;\r\n"
+      "30.06.2024;;;0.01;1200;1000;40;;EUR;;\r\n";
+  dir.Write("tabelle.csv", table);
+  std::vector<std::string> args = {"db:" + Path("tabelle.csv"), "extf:" + Path("out"), "--jahr", "2024"};
+  for (const std::string& arg : BatchSettings()) args.push_back(arg);
+  const Result written = Run(args);
+  ASSERT_EQ(written.status, 0) << written.err;
+  const std::string name = "EXTF_Buchungsstapel_1234567_42_20240101-20241231.csv";
+  EXPECT_EQ(dir.List("out"), std::vector<std::string>{name}) << "no temporary file is left";
+  const Result back = Run({"extf:" + Path("out/" + name), "db:" + Path("back.csv")});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(ReadFile(dir.Path() / "back.csv"), expected);
+}
+
+// Every booking the KNE reader finds reaches the batch: the KNE files read into a table
+// directly and through a batch give the same table.
+TEST_F(CommandLineTest, KneFilesThroughABatchKeepEveryBooking) {
+  std::vector<std::string> args = {"datev:" + Path("kne"), "extf:" + Path("out/stapel.csv")};
+  for (const std::string& arg : BatchSettings()) args.push_back(arg);
+  const Result written = Run(args);
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(dir.List("out"), std::vector<std::string>{"stapel.csv"});
+  ASSERT_EQ(Run({"extf:" + Path("out/stapel.csv"), "db:" + Path("through.csv")}).status, 0);
+  ASSERT_EQ(Run({"datev:" + Path("kne"), "db:" + Path("direct.csv")}).status, 0);
+  EXPECT_EQ(ReadFile(dir.Path() / "through.csv"), ReadFile(dir.Path() / "direct.csv"));
+  // And a batch to KNE files gives the KNE files again.
+  args = {"extf:" + Path("out/stapel.csv"), "datev:" + Path("out"), "--jahr", "2006"};
+  for (const std::string& arg : SampleSettings()) args.push_back(arg);
+  ASSERT_EQ(Run(args).status, 0);
+  ASSERT_EQ(Run({"datev:" + Path("out"), "db:" + Path("again.csv")}).status, 0);
+  EXPECT_EQ(ReadFile(dir.Path() / "again.csv"), ReadFile(dir.Path() / "direct.csv"));
+}
+
+TEST_F(CommandLineTest, BatchSettingsAreStoredAndAreTheDefaultsOfTheNextRun) {
+  std::vector<std::string> args = {"db:" + Path("buchungen.csv"), "extf:" + Path("out"), "--jahr", "2006",
+                                   "--quartal", "2", "--wj-beginn", "1.4.", "--sachkontenlaenge", "6",
+                                   "--festschreibung", "1"};
+  for (const std::string& arg : BatchSettings()) args.push_back(arg);
+  ASSERT_EQ(Run(args).status, 0);
+  const std::string profile = ReadFile(Profile());
+  for (const char* entry : {"BERATERNUMMER=1234567", "MANDANTENNUMMER=42", "NAMENSK\xDCRZEL=MU", "WJ_BEGINN=01.04.",
+                            "SACHKONTENL\xC4NGE=6", "FESTSCHREIBUNG=1"}) {
+    EXPECT_NE(profile.find(entry), std::string::npos) << entry;
+  }
+  fs::remove_all(dir.Path() / "out");
+  fs::create_directories(dir.Path() / "out");
+  const Result again = Run({"db:" + Path("buchungen.csv"), "extf:" + Path("out"), "--jahr", "2006", "--quartal", "2"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  const std::string batch = ReadFile(dir.Path() / "out" / "EXTF_Buchungsstapel_1234567_42_20060401-20060630.csv");
+  EXPECT_NE(batch.find(";1234567;42;20060401;6;20060401;20060630;\"Buchungen 01.04.-30.06.2006\";\"MU\";1;0;1;"),
+            std::string::npos)
+      << batch.substr(0, 200);
+}
+
+TEST_F(CommandLineTest, ABatchThatCannotBeReadStopsWithLineAndColumn) {
+  dir.Write("EXTF_kaputt.csv", "\"EXTF\";700;16;\"Debitoren/Kreditoren\";5\r\n");
+  const auto before = Snapshot();
+  const Result result = Run({"extf:" + Path("EXTF_kaputt.csv"), "db:" + Path("x.csv")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, Terminal("Der Buchungsstapel ") + Path("EXTF_kaputt.csv") +
+                            Terminal(" wurde nicht eingelesen. Zeile 1, Spalte 3 („Formatkategorie“): Die Datei ist "
+                                     "kein Buchungsstapel (Formatkategorie 21), sondern eine Datei der Kategorie 16 "
+                                     "(Debitoren/Kreditoren).\n"));
+  // The choice of the two sides is stored as the program stores it at the start of a run.
+  auto after = Snapshot();
+  std::erase_if(after, [&](const auto& entry) { return entry.first == Profile(); });
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(CommandLineTest, DatabaseToDatabaseKeepsEveryValue) {

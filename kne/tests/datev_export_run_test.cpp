@@ -645,6 +645,7 @@ public:
     messages.push_back(message.Shown());
   }
   bool ChooseControlFile(std::string&) override { return false; }
+  bool ChooseBatchFile(std::string&) override { return false; }
   bool ChooseFolder(std::string& folder, const std::string&) override {
     folder = folder_;
     return true;

@@ -1,21 +1,12 @@
 #pragma once
-// The first page of the export sheet, "DATEV-Einstellungen": the six DATEV identification
-// values in their edits. What the values may be, and the messages when they may not, is the
-// sheet's logic (pages/export_sheet.h); the page moves the texts and shows the refusal.
-#include "framework/property_sheet.h"
-#include "pages/export_sheet.h"
+// The first page of the KNE export sheet, "DATEV-Einstellungen": the six DATEV identification
+// values in their edits.
+#include "pages/win/settings_page.h"
 
-class CDatevProperties : public fw::PropertyPage {
+class CDatevProperties : public CSettingsPage {
 public:
   explicit CDatevProperties(bw::ExportSheet& sheet);
 
   // The six values; the owner sets them before the sheet is shown and reads them after OK.
   bw::DatevSettings& Settings() { return sheet_.settings; }
-
-protected:
-  bool OnSetActive() override;
-  bool OnKillActive() override;
-
-private:
-  bw::ExportSheet& sheet_;
 };

@@ -12,6 +12,7 @@ int SheetDriver::PageIndex() const {
   HWND page = Page();
   if (page == nullptr) return -1;
   if (GetDlgItem(page, IDC_ABRECHNUNGSNUMMER) != nullptr) return kSettingsPage;
+  if (GetDlgItem(page, IDC_BATCH_FESTSCHREIBUNG) != nullptr) return kSettingsPage;
   if (GetDlgItem(page, IDC_RADIO_DATE) != nullptr) return kPeriodPage;
   return -1;
 }
@@ -37,8 +38,9 @@ bool SheetDriver::WaitForFocus(int id) const {
   });
 }
 
-void DriveSheet(bw::testing::ScriptedModals& modals, const std::function<void(SheetDriver&)>& drive) {
-  HWND sheet = Require(WaitForDialogCaption(kSheetCaption), "the sheet was not shown");
+void DriveSheet(bw::testing::ScriptedModals& modals, const std::function<void(SheetDriver&)>& drive,
+                const std::string& caption) {
+  HWND sheet = Require(WaitForDialogCaption(caption), "the sheet was not shown");
   SheetDriver driver(sheet, modals);
   driver.WaitForPage(kSettingsPage);
   drive(driver);

@@ -12,6 +12,7 @@
 namespace bwtest {
 
 inline const std::string kSheetCaption = "Einstellungen zum DATEV-Export";
+inline const std::string kBatchSheetCaption = "Einstellungen zum Export im DATEV-Format";
 inline constexpr int kSettingsPage = 0;
 inline constexpr int kPeriodPage = 1;
 
@@ -21,7 +22,8 @@ public:
   HWND Sheet() const { return sheet_; }
   // The visible page's window; null when the sheet has none.
   HWND Page() const;
-  // 0 for the settings page, 1 for the period page, -1 for neither.
+  // 0 for the first page (the settings page or the batch page), 1 for the period page, -1 for
+  // neither.
   int PageIndex() const;
   // Waits until the page with that index is the visible one; throws ScriptFailure when not.
   HWND WaitForPage(int index) const;
@@ -39,7 +41,8 @@ private:
   bw::testing::ScriptedModals& modals_;
 };
 
-// Waits for the sheet, then runs drive with it.
-void DriveSheet(bw::testing::ScriptedModals& modals, const std::function<void(SheetDriver&)>& drive);
+// Waits for the sheet of that caption, then runs drive with it.
+void DriveSheet(bw::testing::ScriptedModals& modals, const std::function<void(SheetDriver&)>& drive,
+                const std::string& caption = kSheetCaption);
 
 }  // namespace bwtest

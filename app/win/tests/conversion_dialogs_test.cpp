@@ -65,8 +65,8 @@ void ChooseControlFile(const std::string& path) {
   bwtest::WaitUntilClosed(dialog);
 }
 
-HWND WaitForSheet() {
-  return WaitForWindow([](HWND w) { return bwtest::WindowText(w) == bwtest::kSheetCaption; }, "export sheet");
+HWND WaitForSheet(const std::string& caption = bwtest::kSheetCaption) {
+  return WaitForWindow([&](HWND w) { return bwtest::WindowText(w) == caption; }, "export sheet");
 }
 
 HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
@@ -227,6 +227,52 @@ TEST_F(ConversionDialogsTest, OkStoresTheSettingsEvenWhenTheFolderBrowserIsThenC
   EXPECT_EQ(*profile.Find("MAIN", "OUT_DATEV_PATH"), target.path());
   EXPECT_FALSE(bwtest::FileExistsAt(target / "EV01"));
   EXPECT_FALSE(bwtest::FileExistsAt(target / "ED00001"));
+}
+
+// A KNE delivery into a batch in the DATEV-Format and that batch back into KNE files, each
+// through the real dialogs: every booking arrives, and the KNE files written at the end are
+// those a KNE-to-KNE conversion writes.
+TEST_F(ConversionDialogsTest, KneFilesThroughABatchAndBackThroughTheRealDialogs) {
+  const kne::KneBooking refund = Booking(-1250, 15, 11, "Gutschrift");
+  const KneFiles fixture = BuildFiles({Booking(10000, 3, 3, "Bueromaterial"), refund});
+  const KneFiles expected = BuildFiles({Booking(10000, 3, 3, "Bueromaterial"), Swapped(refund)});
+  bwtest::ScratchFolder source("conv_in");
+  bwtest::ScratchFolder batchFolder("conv_batch");
+  bwtest::ScratchFolder target("conv_out");
+  ASSERT_TRUE(bwtest::WriteWholeFile(source / "EV01", fixture.control));
+  ASSERT_TRUE(bwtest::WriteWholeFile(source / "ED00001", fixture.data));
+  StoreFixtureSettings();
+  profile.Set("MAIN", "OUT_EXTF_PATH", batchFolder.path());
+  const std::string batch = batchFolder / "EXTF_Buchungsstapel_12345_678_20060101-20061231.csv";
+
+  std::string firstPage;
+  DialogScript toBatch([&] {
+    ChooseControlFile(source / "EV01");
+    HWND sheet = WaitForSheet(bwtest::kBatchSheetCaption);
+    firstPage = bwtest::ItemText(CurrentPage(sheet), IDC_BATCH_BERATERNUMMER);
+    bwtest::Press(sheet, IDOK);
+    bwtest::WaitUntilClosed(sheet);
+    ChooseInBrowser(batchFolder.path());
+  });
+  EXPECT_EQ(bw::RunConversion(context, 0, 2).outcome, bw::RunOutcome::Written);
+  ASSERT_TRUE(toBatch.Finished()) << toBatch.failure();
+  EXPECT_EQ(firstPage, "12345");
+  ASSERT_TRUE(bwtest::FileExistsAt(batch));
+  EXPECT_EQ(*profile.Find("MAIN", "OUT_EXTF_PATH"), batchFolder.path());
+
+  profile.Set("MAIN", "OUT_DATEV_PATH", target.path());
+  DialogScript toKne([&] {
+    ChooseControlFile(batch);  // the batch dialog has the same file-name field
+    HWND sheet = WaitForSheet();
+    bwtest::Press(sheet, IDOK);
+    bwtest::WaitUntilClosed(sheet);
+    ChooseInBrowser(target.path());
+  });
+  EXPECT_EQ(bw::RunConversion(context, 2, 1).outcome, bw::RunOutcome::Written);
+  ASSERT_TRUE(toKne.Finished()) << toKne.failure();
+  EXPECT_EQ(bwtest::ReadWholeFile(target / "ED00001"), expected.data);
+  EXPECT_EQ(bwtest::ReadWholeFile(target / "EV01"), expected.control);
+  EXPECT_EQ(*profile.Find("MAIN", "IN_EXTF_PATH"), batch);
 }
 
 }  // namespace

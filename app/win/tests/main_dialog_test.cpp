@@ -71,7 +71,8 @@ TEST_F(MainDialogTest, ListsComeBackFromTheProfileAndUnknownIndexesSelectNothing
       {"empty profile", nullptr, nullptr, 0, 0},
       {"both second", "1", "1", 1, 1},
       {"input only", "1", nullptr, 1, 0},
-      {"out of range", "2", "-1", -1, -1},
+      {"both third", "2", "2", 2, 2},
+      {"out of range", "3", "-1", -1, -1},
       {"far out of range", "-7", "99", -1, -1},
   };
   for (const RestoreCase& c : cases) {
@@ -94,8 +95,8 @@ TEST_F(MainDialogTest, ListsComeBackFromTheProfileAndUnknownIndexesSelectNothing
     EXPECT_THAT(modals.Finish(), IsEmpty());
     EXPECT_EQ(input, c.inputSelection);
     EXPECT_EQ(output, c.outputSelection);
-    EXPECT_THAT(inputItems, ElementsAre("DATEV-Datei", "Datenbank"));
-    EXPECT_THAT(outputItems, ElementsAre("Datenbank", "DATEV-Datei"));
+    EXPECT_THAT(inputItems, ElementsAre("DATEV-Datei", "Datenbank", "DATEV-Format (CSV)"));
+    EXPECT_THAT(outputItems, ElementsAre("Datenbank", "DATEV-Datei", "DATEV-Format (CSV)"));
   }
 }
 

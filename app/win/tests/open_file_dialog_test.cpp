@@ -95,4 +95,32 @@ TEST_F(OpenFileDialogTest, AStoredPathLongerThanTheDialogTakesIsCutNotOverrun) {
   EXPECT_LE(offered.size(), 259u);
 }
 
+// The batch dialog lists the batches by their prefix first and every CSV file second; it
+// returns only a file that exists.
+TEST_F(OpenFileDialogTest, TheBatchDialogOffersBothFiltersAndTheStoredBatch) {
+  const std::string batch = scratch_ / "EXTF_Buchungsstapel.csv";
+  ASSERT_TRUE(bwtest::WriteWholeFile(batch, "\"EXTF\";700;21\r\n"));
+  std::string offered, fileType, secondType, count;
+  DialogScript script([&] {
+    HWND dialog = bwtest::Require(WaitForOpenDialog(), "open-file dialog not shown");
+    offered = bwtest::ItemText(dialog, kFileNameField);
+    fileType = SelectedFileType(dialog);
+    HWND list = GetDlgItem(dialog, kFileTypeList);
+    count = std::to_string(SendMessageA(list, CB_GETCOUNT, 0, 0));
+    char text[256] = "";
+    SendMessageA(list, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));
+    secondType = text;
+    bwtest::Press(dialog, IDOK);
+  });
+  std::string path = batch;
+  const bool chosen = ChooseBatchFileDialog(nullptr, path);
+  ASSERT_TRUE(script.Finished()) << script.failure();
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(path, batch);
+  EXPECT_EQ(offered, "EXTF_Buchungsstapel.csv");
+  EXPECT_EQ(fileType, "DATEV-Format (EXTF_*.csv)");
+  EXPECT_EQ(secondType, "CSV-Dateien (*.csv)");
+  EXPECT_EQ(count, "2");
+}
+
 }  // namespace

@@ -13,10 +13,10 @@
 #include "testing/memory_profile.h"
 #include "testing/win/scripted_modals.h"
 #include "testing/win/sheet_driver.h"
+#include "sheet_run.h"
 
 namespace {
 
-using bwtest::DialogScript;
 using bwtest::SheetDriver;
 using ::testing::IsEmpty;
 
@@ -40,17 +40,8 @@ class ExportSheetPagesTest : public ::testing::Test {
 protected:
   void SetUp() override { sheet.periodPage.selectionId = 7000; }
 
-  // Shows the sheet through the Windows user interface while drive works it; the seam must
-  // then have seen the sheet and exactly the scripted messages.
-  bool Run(const std::function<void(SheetDriver&)>& drive) {
-    modals.ExpectDialog(bwtest::kSheetCaption, [](HWND) {});
-    for (const auto& [text, style] : messages) modals.ExpectMessage(text, IDOK, fw::ApplicationName(), style);
-    DialogScript script([&] { bwtest::DriveSheet(modals, drive); });
-    const bool confirmed = bw::ShowExportSheet(nullptr, sheet);
-    EXPECT_TRUE(script.Finished()) << script.failure();
-    EXPECT_THAT(modals.Finish(), IsEmpty());
-    return confirmed;
-  }
+  // Shows the sheet through the Windows user interface while drive works it.
+  bool Run(const std::function<void(SheetDriver&)>& drive) { return bwtest::RunSheet(sheet, modals, messages, drive); }
 
   bw::testing::MemoryProfile profile;
   bw::EvaluationPeriod period;
