@@ -57,8 +57,8 @@ public:
   // asked to take.
   virtual bool ImportRead(const ImportSummary&) { return true; }
 
-  // Told after the database library's import read a booking table, with the number of
-  // bookings it held. The dialog goes on; the command line gives false for a table without
+  // Told after a booking table (the database library's import) or a batch in the DATEV-Format
+  // was read, with the number of bookings it held. The dialog goes on; the command line gives false for a table without
   // bookings, which ends the run before anything is written.
   virtual bool TableRead(std::size_t /*bookings*/) { return true; }
 

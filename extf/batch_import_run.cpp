@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/unexpected_error.h"
 #include "extf/batch_reader.h"
+#include "kne/booking_decoder.h"
 
 namespace bw {
 
@@ -38,7 +39,9 @@ ImportOutcome ImportBatch(ConversionContext& context) {
   for (const BookingFields& booking : contents.bookings) {
     state.importedRecords.push_back(AddBooking(state.databaseLibrary, state.workingDatabase, booking));
   }
-  if (contents.bookings.empty()) ShowStandardMessage(ui, "Es wurden keine Buchungen gefunden.");
+  // A front end that takes nothing from an empty batch says so itself and ends the run.
+  if (!ui.TableRead(contents.bookings.size())) return ImportOutcome::Failed;
+  if (contents.bookings.empty()) ShowStandardMessage(ui, kNoBookingsFound);
   return ImportOutcome::Read;
 }
 

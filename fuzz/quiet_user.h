@@ -16,6 +16,7 @@ public:
     path = controlFile;
     return !controlFile.empty();
   }
+  bool ChooseBatchFile(std::string&) override { return false; }
   bool ChooseFolder(std::string&, const std::string&) override { return false; }
   bool RunExportSheet(ExportSheet&) override { return false; }
 };

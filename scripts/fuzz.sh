@@ -4,7 +4,7 @@
 # one target after the other, each for SECONDS (default 60), starting from its corpus
 # (fuzz/corpus/TARGET) and the project's sample files.
 #
-#   scripts/fuzz.sh [SECONDS] [TARGET...]      TARGET: decoder import_run table selection numbers
+#   scripts/fuzz.sh [SECONDS] [TARGET...]      TARGET: decoder import_run table selection numbers batch
 #
 # Findings go to build/fuzz/findings/TARGET/default/{crashes,hangs}; the script lists them and
 # ends with 1 when there are any. An input that crashed is replayed by hand with
@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [[ $seconds =~ ^[0-9]+$ ]] || { echo "fuzz: SECONDS must be a number: $seconds" >&2; exit 2; }
 shift || true
-all=(decoder import_run table selection numbers)
+all=(decoder import_run table selection numbers batch)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all[@]}")
 for t in "${targets[@]}"; do

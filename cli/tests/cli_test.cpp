@@ -627,6 +627,15 @@ TEST_F(CommandLineTest, BadInputStopsWithItsMessageAndWritesNothing) {
        {"--jahr", "2006"}},
       {"table_without_bookings", [](TempDir& d) { d.Write("leer.csv", "Datum;Betrag\r\n"); }, "db:leer.csv",
        "db:buchungen.csv", {"Es wurden keine Buchungen gefunden.", "Ohne Buchungen wird nichts geschrieben."}},
+      // A batch of two lines: header and column headings, no booking.
+      {"batch_without_bookings",
+       [](TempDir& d) {
+         d.Write("EXTF_leer.csv",
+                 "\"EXTF\";700;21;\"Buchungsstapel\";13;;;;;;1001;1;20060101;4;20060101;20061231;;;1;0;0;\"EUR\"\r\n"
+                 "Umsatz (ohne Soll/Haben-Kz);Soll/Haben-Kennzeichen\r\n");
+       },
+       "extf:EXTF_leer.csv", "db:buchungen.csv",
+       {"Es wurden keine Buchungen gefunden.", "Ohne Buchungen wird nichts geschrieben."}},
       // Taking in part does not take nothing.
       {"no_bookings_taken_in_part", ByteReplaced(0x5E, 'q'), "datev:kne", "db:buchungen.csv",
        {"Es wurden keine Buchungen gefunden.", "Gelesen: 1 Datendatei mit 0 Buchungen; 0 Stammdatendateien übergangen.",
