@@ -83,15 +83,6 @@ std::string Cp1252ToUtf8(const std::string& text) {
   return out;
 }
 
-bool IsUtf8(std::string_view text) {
-  std::size_t i = 0;
-  char32_t c = 0;
-  while (i < text.size()) {
-    if (!DecodeUtf8(text, i, c)) return false;
-  }
-  return true;
-}
-
 std::optional<std::string> Utf8ToCp1252(const std::string& text) {
   std::string out;
   out.reserve(text.size());

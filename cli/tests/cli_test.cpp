@@ -397,6 +397,8 @@ TEST_F(CommandLineTest, TableThroughABatchAndBack) {
   const Result written = Run(args);
   ASSERT_EQ(written.status, 0) << written.err;
   const std::string name = "EXTF_Buchungsstapel_1234567_42_20240101-20241231.csv";
+  EXPECT_EQ(written.err, "4 Buchungen nach " + Path("out") + " geschrieben (" + name +
+                             "), Auswertungszeitraum 01.01.2024 bis 31.12.2024.\n");
   EXPECT_EQ(dir.List("out"), std::vector<std::string>{name}) << "no temporary file is left";
   const Result back = Run({"extf:" + Path("out/" + name), "db:" + Path("back.csv")});
   ASSERT_EQ(back.status, 0) << back.err;

@@ -366,8 +366,7 @@ public:
     // Without a mark a file is UTF-8 when it holds bytes beyond ASCII and all of it reads as
     // UTF-8, as spreadsheet programs guess: Windows-1252 text that is also valid UTF-8 hardly
     // occurs, and reading UTF-8 as Windows-1252 would garble every umlaut.
-    utf8_ = marked_ || (std::any_of(text_.begin(), text_.end(), [](char c) { return (c & 0x80) != 0; }) &&
-                        IsUtf8(text_));
+    utf8_ = marked_ || DetectTextFileEncoding(text_) == TextFileEncoding::Utf8;
     holdsNul_ = std::memchr(text_.data(), '\0', text_.size()) != nullptr;
   }
 
