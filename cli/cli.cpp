@@ -119,16 +119,6 @@ std::string HelpText() {
          "Meldung endete und nichts geschrieben hat; 2 bei einem fehlerhaften Aufruf.\n";
 }
 
-// Reads nothing and keeps nothing: the period page's checks run on it before the conversion,
-// so a refused date stops the command before anything is read or written.
-class ScratchProfile : public Profile {
-public:
-  int32_t GetInt(const std::string&, const std::string&, int32_t value) override { return value; }
-  std::string GetString(const std::string&, const std::string&, const std::string& value) override { return value; }
-  void WriteInt(const std::string&, const std::string&, int32_t) override {}
-  void WriteString(const std::string&, const std::string&, const std::string&) override {}
-};
-
 enum class Side { Datev, Database, Batch };
 
 struct Endpoint {
@@ -437,11 +427,7 @@ std::optional<Message> CheckOptionsForTarget(const Options& options) {
 }
 
 bool EndsWithCsv(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
-  for (char& c : end)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return end == ".csv";
+  return path.size() >= 4 && AsciiLowerCase(path.substr(path.size() - 4)) == ".csv";
 }
 
 // Where a batch target goes: an existing folder, or a file ending in ".csv" in an existing

@@ -13,6 +13,7 @@
 #include "extf/batch_mapping.h"
 #include "kne/datev_export_run.h"
 #include "pages/export_sheet.h"
+#include "util/text.h"
 
 namespace bw {
 
@@ -37,12 +38,6 @@ std::string Bezeichnung(const CalendarDate& vom, const CalendarDate& bis) {
   char text[48];
   std::snprintf(text, sizeof text, "Buchungen %02d.%02d.-%02d.%02d.%04d", vom.day % 100, vom.month % 100,
                 bis.day % 100, bis.month % 100, bis.year % 10000);
-  return text;
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
 }
 
@@ -126,7 +121,7 @@ RunOutcome ExportBatch(ConversionContext& context, ExportReport* report) {
   header.mandantennummer = sheet.batch.mandantennummer;
   header.sachkontenlaenge = sheet.batch.sachkontenlaenge;
   header.bezeichnung = Bezeichnung(header.datumVom, header.datumBis);
-  header.diktatkuerzel = UpperCase(sheet.batch.diktatkuerzel);
+  header.diktatkuerzel = AsciiUpperCase(sheet.batch.diktatkuerzel);
   header.festschreibung = sheet.batch.festschreibung;
   if (fileName.empty()) fileName = extf::BatchFileName(header);
   const std::string path = PathInFolder(state.batchExportFolder, fileName);

@@ -60,10 +60,7 @@ std::string Refusal(std::size_t index, const std::string& date, const std::strin
 void SetCurrencyCode(std::string_view waehrung, std::string& code) {
   code.assign(Trim(waehrung, kBlanksAndTabs));
   if (code.empty()) code = "EUR";
-  if (code.size() != 3) return;
-  for (char& c : code) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  if (code.size() == 3) code = AsciiUpperCase(std::move(code));
 }
 
 // Every booking of the working database must be dated by a calendar day as the library reads

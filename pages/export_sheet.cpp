@@ -26,9 +26,7 @@ PeriodControls ExportSheet::PeriodSetActive() {
 }
 
 std::optional<PageFailure> ExportSheet::PeriodKillActive(const PeriodControls& controls) {
-  auto failure = PeriodPageKillActive(periodPage, period_, profile_, controls, dateSeparator_);
-  if (!failure) periodPageLeft_ = true;
-  return failure;
+  return PeriodPageKillActive(periodPage, period_, profile_, controls, dateSeparator_);
 }
 
 }  // namespace bw

@@ -44,9 +44,6 @@ public:
   PeriodControls PeriodSetActive();
   std::optional<PageFailure> PeriodKillActive(const PeriodControls& controls);
 
-  // Whether the period page was shown and left in this run, so that the period stands as the
-  // user chose it on the page; otherwise it is what the process held before.
-  bool PeriodPageLeft() const { return periodPageLeft_; }
   EvaluationPeriod& Period() { return period_; }
 
 private:
@@ -54,7 +51,6 @@ private:
   EvaluationPeriod& period_;
   char dateSeparator_;
   int currentYear_;
-  bool periodPageLeft_ = false;
 };
 
 // The user as the export runs meet it: the common questions and the export sheet.

@@ -20,4 +20,9 @@ std::string Substitute(std::string_view text, std::initializer_list<std::string_
 // ASCII letters expect them: ä ae, ö oe, ü ue, Ä Ae, Ö Oe, Ü Ue, ß ss.
 std::string WriteOutUmlauts(std::string_view text);
 
+// text with a-z in capitals, or A-Z in small letters; every other byte stays as it is, umlauts
+// included: codes and file name endings are plain ASCII.
+std::string AsciiUpperCase(std::string text);
+std::string AsciiLowerCase(std::string text);
+
 }  // namespace bw

@@ -123,7 +123,7 @@ TEST(BatchSettingsSheet, TheBatchSheetShowsAndTakesTheBatchPage) {
   ASSERT_FALSE(sheet.SettingsKillActive(ValidTexts()));
   EXPECT_EQ(sheet.batch.beraternummer, 1001u);
   EXPECT_EQ(sheet.settings.beraternummer, 1u) << "the KNE page's values stay";
-  EXPECT_FALSE(sheet.PeriodPageLeft());
+  EXPECT_FALSE(period.chosenOnPage);
 }
 
 }  // namespace

@@ -33,4 +33,9 @@ TEST(Text, WriteOutUmlautsReplacesEachGermanLetterAndKeepsTheRest) {
   EXPECT_EQ(bw::WriteOutUmlauts(""), "");
 }
 
+TEST(Text, AsciiCaseChangesOnlyPlainLetters) {
+  EXPECT_EQ(bw::AsciiUpperCase("usd mü" "ller az@[`{"), "USD Mü" "LLER AZ@[`{");
+  EXPECT_EQ(bw::AsciiLowerCase("X.CSV Ü" "BEL AZ@[`{"), "x.csv Ü" "bel az@[`{");
+}
+
 }  // namespace

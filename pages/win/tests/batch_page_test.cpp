@@ -105,7 +105,7 @@ TEST_F(BatchPageTest, TheSecondPageIsThePeriodPage) {
   });
   EXPECT_TRUE(confirmed);
   EXPECT_EQ(year, "2024");
-  EXPECT_TRUE(sheet.PeriodPageLeft());
+  EXPECT_TRUE(sheet.Period().chosenOnPage);
 }
 
 }  // namespace
