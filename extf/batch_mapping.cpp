@@ -1,6 +1,5 @@
 #include "extf/batch_mapping.h"
 
-#include <cstdio>
 
 #include "kne/datev_export_run.h"
 #include "util/text.h"
@@ -48,12 +47,6 @@ std::optional<std::string> MapAccount(const std::string& text, const char* name,
 }
 
 }  // namespace
-
-std::string GermanDate(const CalendarDate& date) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.day, date.month, date.year);
-  return text;
-}
 
 std::optional<CalendarDate> ParseBookingDate(std::string_view text) {
   text = bw::Trim(text, bw::kBlanksAndTabs);
@@ -162,8 +155,8 @@ std::optional<std::string> MapBooking(const bw::BookingFields& booking, const Ca
   }
 
   if (date < frame.datumVom || date > frame.datumBis) {
-    return "Sie liegt nicht im Zeitraum des Buchungsstapels vom " + GermanDate(frame.datumVom) + " bis zum " +
-           GermanDate(frame.datumBis) + ".";
+    return "Sie liegt nicht im Zeitraum des Buchungsstapels vom " + PaddedDateText(frame.datumVom) + " bis zum " +
+           PaddedDateText(frame.datumBis) + ".";
   }
   mapped.day = date.day;
   mapped.month = date.month;
@@ -192,7 +185,7 @@ bool ComputeBatchPeriod(const bw::EvaluationPeriod& period, const bw::BusinessYe
   // A KNE header starts a month's period with the year; a batch states the month itself.
   if (period.selection == 0) start.month = end.month;
   if (end < start) {
-    refusal = "Der Datumsbereich endet am " + GermanDate(end) + " vor seinem Beginn am " + GermanDate(start) +
+    refusal = "Der Datumsbereich endet am " + PaddedDateText(end) + " vor seinem Beginn am " + PaddedDateText(start) +
               ". Bitte wählen Sie auf der Seite „Auswertungszeitraum festlegen“ einen gültigen Zeitraum.";
     return false;
   }
@@ -200,8 +193,8 @@ bool ComputeBatchPeriod(const bw::EvaluationPeriod& period, const bw::BusinessYe
   if (start < yearStart) --yearStart.year;
   const CalendarDate yearEnd = NormalizeDate(yearStart.year + 1, yearStart.month, yearStart.day - 1);
   if (end > yearEnd) {
-    refusal = "Der Zeitraum vom " + GermanDate(start) + " bis zum " + GermanDate(end) +
-              " reicht über das Ende des Wirtschaftsjahres am " + GermanDate(yearEnd) +
+    refusal = "Der Zeitraum vom " + PaddedDateText(start) + " bis zum " + PaddedDateText(end) +
+              " reicht über das Ende des Wirtschaftsjahres am " + PaddedDateText(yearEnd) +
               " hinaus. Ein Buchungsstapel nimmt nur Buchungen eines Wirtschaftsjahres auf; bitte wählen Sie auf der "
               "Seite „Auswertungszeitraum festlegen“ einen Zeitraum innerhalb des Wirtschaftsjahres.";
     return false;

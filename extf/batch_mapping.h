@@ -58,7 +58,4 @@ bool ComputeBatchPeriod(const bw::EvaluationPeriod& period, const bw::BusinessYe
                         CalendarDate& datumVom, CalendarDate& datumBis, CalendarDate& businessYearStart,
                         std::string& refusal);
 
-// "01.03.2024".
-std::string GermanDate(const CalendarDate& date);
-
 }  // namespace extf

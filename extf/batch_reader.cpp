@@ -325,12 +325,12 @@ std::optional<std::string> ReadRow(const Row& row, const Header& header, bw::Boo
     }
   }
   if (!date) {
-    return row.Refusal(10, Shown(belegdatum) + " ist kein Tag im Zeitraum des Stapels vom " + GermanDate(header.vom) +
-                               " bis zum " + GermanDate(header.bis) + ".");
+    return row.Refusal(10, Shown(belegdatum) + " ist kein Tag im Zeitraum des Stapels vom " + PaddedDateText(header.vom) +
+                               " bis zum " + PaddedDateText(header.bis) + ".");
   }
 
   booking = bw::BookingFields{};
-  booking[bw::kFieldDatum] = GermanDate(*date);
+  booking[bw::kFieldDatum] = PaddedDateText(*date);
   booking[bw::kFieldBelegnummer] = row.Value(11, true);
   booking[bw::kFieldBelegnummer2] = row.Value(12, true);
   booking[bw::kFieldBetrag] = *amount;
