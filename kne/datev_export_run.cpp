@@ -65,16 +65,23 @@ void SetCurrencyCode(std::string_view waehrung, std::string& code) {
 
 // Every booking of the working database must be dated by a calendar day as the library reads
 // it: no selection takes one that is not, so a period would leave it out without a word.
-// Refuses with the first one.
-void CheckBookingDates(const ProcessState& state, const ChildList& every) {
-  for (int32_t i = 0; i < every.count; ++i) {
-    const char* datum = Field(state, every.list[i], kFieldDatum);
-    if (!kartei::ParseRecordDate(datum)) {
-      const std::string date = datum;  // copied before the library is asked again
-      throw kne::KneLayoutError(Refusal(static_cast<std::size_t>(i), date,
-                                        Field(state, every.list[i], kFieldBelegnummer), kNoCalendarDay));
+// Refuses with the first one. The journal lists such bookings last, so there they are found
+// from its end; a list in another order is read whole.
+void CheckBookingDates(const ProcessState& state, const ChildList& bookings, bool journalOrder) {
+  auto dated = [&](int32_t i) { return kartei::ParseRecordDate(Field(state, bookings.list[i], kFieldDatum)).has_value(); };
+  int32_t first = bookings.count;
+  if (journalOrder) {
+    while (first > 0 && !dated(first - 1)) --first;
+  } else {
+    for (int32_t i = 0; i < bookings.count && first == bookings.count; ++i) {
+      if (!dated(i)) first = i;
     }
   }
+  if (first == bookings.count) return;
+  const KARTEI_RECORD record = bookings.list[first];
+  const std::string date = Field(state, record, kFieldDatum);  // copied before the library is asked again
+  throw kne::KneLayoutError(
+      Refusal(static_cast<std::size_t>(first), date, Field(state, record, kFieldBelegnummer), kNoCalendarDay));
 }
 
 // Builds both files in memory; a refusal comes back as a KneLayoutError with its sentence.
@@ -310,7 +317,7 @@ RunOutcome RunDatevExport(ConversionContext& context, ExportReport* report) {
     header.dfvKennzeichen = sheet.settings.dfvKennzeichen;
 
     library.SetListSortTopInfo(state.workingDatabase, KARTEI_JOURNAL_VIEW, 0, 1, 0);
-    library.Sort(state.workingDatabase, KARTEI_JOURNAL_VIEW);
+    const bool journalOrder = library.Sort(state.workingDatabase, KARTEI_JOURNAL_VIEW) != 0;
 
     // An empty database has nothing to write whatever the period.
     ChildList every(library);
@@ -327,7 +334,7 @@ RunOutcome RunDatevExport(ConversionContext& context, ExportReport* report) {
       ShowStandardMessage(context.ui, refusal);
       return RunOutcome::Failed;
     }
-    CheckBookingDates(state, every);
+    CheckBookingDates(state, every, journalOrder);
 
     // The bookings written are those of the period the header states. Until a period was chosen
     // on the page the header states the preset year and every booking is taken; a booking of

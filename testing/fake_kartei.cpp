@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include "db/kartei_dates.h"
 
 namespace bw::testing {
 
@@ -75,7 +78,7 @@ const char* FakeGetData(KARTEI_DB db, int32_t field, KARTEI_RECORD id, int32_t, 
 }
 
 int32_t FakeSort(KARTEI_DB db, const char*) {
-  Use(db, "Sort");
+  Use(db, "Sort").journal = true;
   return 1;
 }
 
@@ -96,6 +99,19 @@ int32_t FakeGetCategoryChildList(KARTEI_DB db, int32_t, int32_t, int32_t, int32_
   std::vector<KARTEI_RECORD> ids;
   for (const auto& record : fake.records)
     if (!fake.selects || fake.selects(record, fake.selections.back())) ids.push_back(record.id);
+  if (fake.journal) {
+    // The library's journal: by calendar day, the same day as added, bookings without a calendar
+    // day last.
+    auto day = [&fake](KARTEI_RECORD id) {
+      const auto date = kartei::ParseRecordDate(Find(fake, id)->fields[0]);
+      return date ? std::optional<kartei::DateKey>(*date) : std::nullopt;
+    };
+    std::stable_sort(ids.begin(), ids.end(), [&day](KARTEI_RECORD a, KARTEI_RECORD b) {
+      const auto first = day(a);
+      const auto second = day(b);
+      return first && (!second || *first < *second);
+    });
+  }
   *count = fake.childListResult ? static_cast<int32_t>(ids.size()) : 0;
   *list = new KARTEI_RECORD[ids.size() + 1];
   std::copy(ids.begin(), ids.end(), *list);

@@ -50,6 +50,7 @@ public:
   std::function<int32_t(FakeKartei&)> onExport = [](FakeKartei&) { return 1; };
   // KARTEI_GetCategoryChildList: result and which records a selection takes (default all).
   int32_t childListResult = 1;
+  bool journal = false;  // after Sort, lists come in the journal's order
   std::function<bool(const Record&, const std::string& selection)> selects;
   std::vector<std::string> selections;
   // KARTEI_GetLastErrorString

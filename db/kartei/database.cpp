@@ -22,7 +22,9 @@ bool Database::AddField(const Field& field, int index, std::string& error) {
   }
   fields_.reserve(fields_.size() + 1);
   records_.AddField();
+  JournalChanged();
   fields_.push_back(field);
+  if (journalField_ < 0 && field.type == FieldType::Date) journalField_ = index;
   return true;
 }
 
@@ -38,6 +40,7 @@ int Database::FieldIndex(std::string_view name) const {
 
 RecordId Database::AddRecord() {
   records_.AddRecord();
+  JournalChanged();
   return nextId_++;
 }
 
@@ -45,6 +48,7 @@ bool Database::SetValue(int field, RecordId id, std::string_view text) {
   const auto index = IndexOf(id);
   if (!index || field < 0 || field >= static_cast<int>(fields_.size())) return false;
   records_.Set(*index, static_cast<size_t>(field), text);
+  if (field == JournalField()) JournalChanged();
   return true;
 }
 
@@ -94,6 +98,7 @@ void Database::ReadAhead(RecordId id) {
 
 void Database::RemoveAllRecords() {
   records_.Clear();
+  JournalChanged();
   firstId_ = nextId_;
 }
 
@@ -114,24 +119,27 @@ std::vector<RecordId> Database::ReplaceRecords(std::vector<std::vector<std::stri
 RecordId Database::ReplaceRecords(RecordTable&& table) {
   if (table.fieldCount() != fields_.size()) throw std::logic_error("records made for other fields");
   records_ = std::move(table);
+  JournalChanged();
   firstId_ = nextId_;
   nextId_ += static_cast<RecordId>(records_.size());
   return firstId_;
 }
 
-int Database::JournalField() const {
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    if (fields_[i].type == FieldType::Date) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 std::vector<RecordId> Database::Records(ListOrder order) const { return SelectRecords(*this, Selection{}, order); }
+
+const JournalIndex& Database::Journal() const {
+  if (!journalCurrent_) {
+    journal_ = MakeJournal(*this);
+    journalCurrent_ = true;
+  }
+  return journal_;
+}
 
 std::optional<RecordId> Database::FirstOfJournal() const {
   if (records_.size() == 0) return std::nullopt;
   const int field = JournalField();
   if (field < 0) return IdAt(0);
+  if (journalCurrent_) return IdAt(journal_.order.front());
   // The smallest date wins, the earliest added among equals; with no date at all, the first.
   size_t first = 0;
   uint64_t firstKey = kNoDate;

@@ -27,6 +27,13 @@ struct Field {
 // The order of record lists: as added, or the journal (by the first date field).
 enum class ListOrder { Insertion, Journal };
 
+// The journal worked out: the positions of the records in journal order and, beside each, its
+// date as RecordDateKey gives it (ascending; the undated ones, kNoDate, last).
+struct JournalIndex {
+  std::vector<uint32_t> order;
+  std::vector<uint64_t> dates;
+};
+
 // A value as Value() finds it: null for a record or field that does not exist, else the text
 // in the database's store. It reads like a pointer to the text; *value is a copy of it.
 class StoredValue {
@@ -84,7 +91,11 @@ public:
   // The first record of the journal; nullopt when there are no records.
   std::optional<RecordId> FirstOfJournal() const;
   // The first date field, -1 when there is none.
-  int JournalField() const;
+  int JournalField() const { return journalField_; }
+  // The journal of the first date field (which must exist), worked out once and kept until a
+  // record is added or removed or a date of that field is set: an export lists the journal
+  // several times over, and a period is then one stretch of it.
+  const JournalIndex& Journal() const;
 
   // The records by position (0 to RecordCount() - 1, as added) and the identifier of each.
   const RecordTable& table() const { return records_; }
@@ -102,6 +113,7 @@ private:
   }
 
   void ReadAhead(RecordId id);
+  void JournalChanged() { journalCurrent_ = false; }
 
   std::vector<Field> fields_;
   RecordTable records_;
@@ -109,6 +121,9 @@ private:
   size_t followedAt_ = 0;           // the place in it of the record read last
   RecordId firstId_ = 1;  // the identifier of the first record
   RecordId nextId_ = 1;   // the identifier of the next record added
+  int journalField_ = -1;
+  mutable JournalIndex journal_;
+  mutable bool journalCurrent_ = false;
 };
 
 }  // namespace kartei

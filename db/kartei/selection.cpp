@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 
 #include "core/large_buffer.h"
 #include "db/kartei/database.h"
@@ -23,39 +24,30 @@ uint64_t PackedDate(const DateKey& key) {
   return (static_cast<uint64_t>(key.year) << 10) | (month << 6) | day;
 }
 
-// A chosen record in journal order: its date and its position, which keeps records of the
-// same day (and the undated ones, last) as added.
-struct Dated {
-  uint64_t date;
-  size_t index;
-};
-
-// The positions in journal order. The dates of a database mostly lie within a few years, a
-// few thousand different values: then counting them sorts in two passes; else a sort.
-std::vector<size_t> JournalOrder(const std::vector<Dated>& dated) {
+// The positions in journal order of records with these dates (kNoDate for none). The dates
+// of a database mostly lie within a few years, a few thousand different values: then counting
+// them sorts in two passes; else a sort. Either keeps records of the same day as added.
+std::vector<uint32_t> JournalOrder(const std::vector<uint64_t>& dates) {
   uint64_t first = kNoDate;
   uint64_t last = 0;
-  for (const Dated& record : dated) {
-    if (record.date == kNoDate) continue;
-    first = std::min(first, record.date);
-    last = std::max(last, record.date);
+  for (const uint64_t date : dates) {
+    if (date == kNoDate) continue;
+    first = std::min(first, date);
+    last = std::max(last, date);
   }
-  std::vector<size_t> order(dated.size());
-  if (first == kNoDate || last - first <= 4 * dated.size() + 4096) {
+  std::vector<uint32_t> order(dates.size());
+  if (first == kNoDate || last - first <= 4 * dates.size() + 4096) {
     // One slot per date from first to last, and one for the undated, which come last.
     const size_t undated = first == kNoDate ? 0 : static_cast<size_t>(last - first) + 1;
-    std::vector<size_t> start(undated + 2, 0);
+    std::vector<uint32_t> start(undated + 2, 0);
     auto slot = [&](uint64_t date) { return date == kNoDate ? undated : static_cast<size_t>(date - first); };
-    for (const Dated& record : dated) ++start[slot(record.date) + 1];
+    for (const uint64_t date : dates) ++start[slot(date) + 1];
     for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    for (const Dated& record : dated) order[start[slot(record.date)]++] = record.index;
+    for (size_t i = 0; i < dates.size(); ++i) order[start[slot(dates[i])]++] = static_cast<uint32_t>(i);
     return order;
   }
-  std::vector<Dated> sorted = dated;
-  std::sort(sorted.begin(), sorted.end(), [](const Dated& a, const Dated& b) {
-    return a.date != b.date ? a.date < b.date : a.index < b.index;
-  });
-  for (size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].index;
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&dates](uint32_t a, uint32_t b) { return dates[a] < dates[b]; });
   return order;
 }
 
@@ -147,6 +139,20 @@ bool Matches(const Selection& selection, const Database& db, int32_t record) {
   return true;
 }
 
+JournalIndex MakeJournal(const Database& db) {
+  const int field = db.JournalField();
+  if (field < 0) throw std::logic_error("a journal without a date field");
+  const RecordTable& table = db.table();
+  std::vector<uint64_t> dates;
+  bw::ReserveLargeBuffer(dates, table.size());
+  for (size_t i = 0; i < table.size(); ++i) dates.push_back(RecordDateKey(table.Get(i, static_cast<size_t>(field))));
+  JournalIndex journal;
+  journal.order = JournalOrder(dates);
+  bw::ReserveLargeBuffer(journal.dates, dates.size());
+  for (const uint32_t index : journal.order) journal.dates.push_back(dates[index]);
+  return journal;
+}
+
 std::vector<RecordId> SelectRecords(const Database& db, const Selection& selection, ListOrder order) {
   // The terms as one range of dates per field they name.
   struct Range {
@@ -166,42 +172,49 @@ std::vector<RecordId> SelectRecords(const Database& db, const Selection& selecti
       range->high = std::min(range->high, bound);
     }
   }
-
-  const int journal = order == ListOrder::Journal ? db.JournalField() : -1;
   const RecordTable& table = db.table();
-  std::vector<RecordId> ids;
-  std::vector<Dated> dated;
-  if (journal >= 0) {
-    bw::ReserveLargeBuffer(dated, table.size());
-  } else {
-    bw::ReserveLargeBuffer(ids, table.size());
-  }
-  for (size_t i = 0; i < table.size(); ++i) {
-    uint64_t journalDate = kNoDate;
-    bool journalRead = false;
-    bool chosen = true;
+  auto chosen = [&](size_t index, const Range* except) {
     for (const Range& range : ranges) {
-      const uint64_t date = RecordDateKey(table.Get(i, range.field));
-      if (static_cast<int>(range.field) == journal) {
-        journalDate = date;
-        journalRead = true;
-      }
-      if (date == kNoDate || date < range.low || date > range.high) {
-        chosen = false;
-        break;
-      }
+      if (&range == except) continue;
+      const uint64_t date = RecordDateKey(table.Get(index, range.field));
+      if (date == kNoDate || date < range.low || date > range.high) return false;
     }
-    if (!chosen) continue;
-    if (journal < 0) {
-      ids.push_back(db.IdAt(i));
-      continue;
+    return true;
+  };
+
+  std::vector<RecordId> ids;
+  const int journalField = order == ListOrder::Journal ? db.JournalField() : -1;
+  if (journalField < 0) {
+    bw::ReserveLargeBuffer(ids, table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+      if (chosen(i, nullptr)) ids.push_back(db.IdAt(i));
     }
-    if (!journalRead) journalDate = RecordDateKey(table.Get(i, static_cast<size_t>(journal)));
-    dated.push_back(Dated{journalDate, i});
+    return ids;
   }
-  if (journal < 0) return ids;
-  ids.reserve(dated.size());
-  for (const size_t index : JournalOrder(dated)) ids.push_back(db.IdAt(index));
+  // The journal's dates ascend: the records of a range of its field lie together in it. A
+  // record without a date satisfies no term, so a term on the journal's field leaves the
+  // undated ones out.
+  const JournalIndex& journal = db.Journal();
+  const auto journalRange = std::find_if(ranges.begin(), ranges.end(), [journalField](const Range& r) {
+    return r.field == static_cast<size_t>(journalField);
+  });
+  uint64_t low = 0;
+  uint64_t high = kNoDate;
+  if (journalRange != ranges.end()) {
+    low = journalRange->low;
+    high = std::min(kNoDate - 1, journalRange->high);
+  }
+  const auto begin = std::lower_bound(journal.dates.begin(), journal.dates.end(), low);
+  const auto end = low > high ? begin : std::upper_bound(begin, journal.dates.end(), high);
+  const size_t from = static_cast<size_t>(begin - journal.dates.begin());
+  const size_t to = static_cast<size_t>(end - journal.dates.begin());
+  const Range* const covered = journalRange != ranges.end() ? &*journalRange : nullptr;
+  const bool others = ranges.size() > (covered != nullptr ? 1u : 0u);
+  bw::ReserveLargeBuffer(ids, to - from);
+  for (size_t at = from; at < to; ++at) {
+    const size_t index = journal.order[at];
+    if (!others || chosen(index, covered)) ids.push_back(db.IdAt(index));
+  }
   return ids;
 }
 

@@ -40,7 +40,12 @@ std::optional<Selection> ParseSelection(std::string_view text, const Database& d
 bool Matches(const Selection& selection, const Database& db, int32_t record);
 
 // The records that satisfy the selection, in the given order (Database::Records). Each
-// record's date is read once, however many terms and sorts use it.
+// record's date is read once, however many terms and sorts use it; in journal order the dates
+// are those the database keeps with its journal, and a range of the journal's own field is
+// found in it by halving.
 std::vector<RecordId> SelectRecords(const Database& db, const Selection& selection, ListOrder order);
+
+// Works out the journal of the database's first date field (Database::Journal keeps it).
+JournalIndex MakeJournal(const Database& db);
 
 }  // namespace kartei

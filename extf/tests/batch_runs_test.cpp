@@ -196,7 +196,7 @@ TEST_F(BatchRunTest, ExportRefusesABookingItCannotCarryAndWritesNothing) {
     SCOPED_TRACE(c.name);
     fake.records.clear();
     StoreSettings();
-    fake.Add({"03.01.2024", "", "", "1.00", "1200", "8400"});
+    fake.Add({"01.01.2024", "", "", "1.00", "1200", "8400"});
     fake.Add(c.booking);
     user.ExpectExportSheet(Quarter(0))
         .ExpectFolder(dir.Folder())

@@ -96,6 +96,21 @@ TEST_F(ExportWithLibrary, TheDateRangeAsTypedSelectsItsDays) {
   EXPECT_EQ(data, Block("+200a2d0102e1\xB3" "EUR\x1Cy" "+300a2d1503e1\xB3" "EUR\x1Cy" "x500yz", data));
 }
 
+// Bookings without a calendar day stand anywhere in the table; the journal lists them last, and
+// the first of them is named by its place there, whatever the period.
+TEST_F(ExportWithLibrary, TheFirstBookingWithoutACalendarDayIsNamedByItsPlaceInTheJournal) {
+  Add({"15.03.2006", "", "", "1.00", "1", "2", "", "", "", "", ""});
+  Add({"31.02.2006", "B-1", "", "2.00", "1", "2", "", "", "", "", ""});
+  Add({"01.01.2006", "", "", "3.00", "1", "2", "", "", "", "", ""});
+  Add({"", "B-2", "", "4.00", "1", "2", "", "", "", "", ""});
+  Add({"02.01.2006", "", "", "5.00", "1", "2", "", "", "", "", ""});
+  EXPECT_EQ(Export(Month(0, "2006"),
+                   "Die Buchung Nr. 4 (Datum „31.02.2006“, Beleg „B-1“) kann nicht exportiert werden: Das Datum ist "
+                   "kein gültiges Datum der Form Tag.Monat.Jahr."),
+            RunOutcome::Failed);
+  EXPECT_TRUE(dir.List().empty());
+}
+
 TEST_F(ExportWithLibrary, AnEmptyDatabaseHasNoBookingsToExport) {
   EXPECT_EQ(Export({}, "In dem augewählten Bereich existieren keine Buchungen."), RunOutcome::Failed);
   EXPECT_EQ(state.evaluationPeriod.yearText, "");  // nothing to take the year from

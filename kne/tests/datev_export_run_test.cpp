@@ -116,9 +116,10 @@ TEST_F(ExportRunTest, TwoBookingsGiveByteExactFiles) {
   EXPECT_EQ(dir.Read("EV01"), ControlFile("06", "010106", "311206", "00001"));
   EXPECT_EQ(Files(), (std::vector<std::string>{"ED00001", "EV01"}));
 
-  // Each booking's date is read once to see that it is a calendar day, then eight fields each.
+  // The journal lists bookings without a calendar day last: the last booking's date is read to
+  // see that there is none, then eight fields of each booking.
   std::vector<std::string> calls = {"Seek", "GetData", "SetListSortTopInfo", "Sort", "GetCategoryChildList"};
-  calls.insert(calls.end(), 2 + 2 * 8, "GetData");
+  calls.insert(calls.end(), 1 + 2 * 8, "GetData");
   calls.push_back("GetCategoryDeleteChildList");
   EXPECT_EQ(fake.calls, calls);
   EXPECT_EQ(fake.selections, std::vector<std::string>{""});  // the period page was never shown
@@ -342,15 +343,17 @@ TEST_F(ExportRunTest, BookingsTheFilesCannotCarryAreRefusedByName) {
   };
   const std::string prefix = "Die Buchung Nr. 2 (Datum „";
   const std::string plain = prefix + "03.03.2006“, Beleg „R-17/06“) kann nicht exportiert werden: ";
+  // The journal lists a booking without a calendar day after the dated ones.
+  const std::string last = "Die Buchung Nr. 3 (Datum „";
   const std::string noDay = "“) kann nicht exportiert werden: Das Datum ist kein gültiges Datum der Form Tag.Monat.Jahr.";
   const Case cases[] = {
       {"date that does not parse", [](Booking& b) { b.datum = "3.3.2006 12:00"; },
-       prefix + "3.3.2006 12:00“, Beleg „R-17/06" + noDay},
-      {"empty date", [](Booking& b) { b.datum = ""; b.beleg = ""; }, prefix + noDay},
+       last + "3.3.2006 12:00“, Beleg „R-17/06" + noDay},
+      {"empty date", [](Booking& b) { b.datum = ""; b.beleg = ""; }, last + noDay},
       {"day not in the calendar", [](Booking& b) { b.datum = "31.04.2006"; b.beleg = ""; },
-       prefix + "31.04.2006" + noDay},
+       last + "31.04.2006" + noDay},
       {"day zero, another period chosen", [](Booking& b) { b.datum = "00.05.2006"; b.beleg = ""; },
-       prefix + "00.05.2006" + noDay, true},
+       last + "00.05.2006" + noDay, true},
       {"amount of eleven digits", [](Booking& b) { b.betrag = "100000000.00"; },
        plain + "Der Betrag 100.000.000,00 kann nicht in eine DATEV-Datei geschrieben werden: sie nimmt Beträge bis "
                "99.999.999,99 auf."},

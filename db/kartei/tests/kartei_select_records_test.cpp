@@ -96,5 +96,70 @@ TEST(KarteiSelectRecords, JournalOfNearAndOfFarApartDates) {
   }
 }
 
+// The journal is worked out once and kept: every change that can move a record in it must
+// show in the next list.
+TEST(KarteiSelectRecords, JournalFollowsEveryChange) {
+  Database db;
+  std::string error;
+  ASSERT_TRUE(db.AddField(Field{"Datum", "", FieldType::Date, 2}, 0, error));
+  ASSERT_TRUE(db.AddField(Field{"Text", "", FieldType::Text, 0}, 1, error));
+  auto add = [&db](const char* date) {
+    const RecordId id = db.AddRecord();
+    db.SetValue(0, id, date);
+    return id;
+  };
+  const RecordId march = add("1.3.2006");
+  const RecordId january = add("1.1.2006");
+  const Selection firstQuarter{{Term{0, Comparison::AtLeast, DateKey{2006, 1, 1}},
+                                Term{0, Comparison::AtMost, DateKey{2006, 3, 31}}}};
+  EXPECT_EQ(db.Records(ListOrder::Journal), (std::vector<RecordId>{january, march}));
+  EXPECT_EQ(db.FirstOfJournal(), january);
+
+  db.SetValue(0, march, "1.2.2005");  // a date set moves its record
+  EXPECT_EQ(db.Records(ListOrder::Journal), (std::vector<RecordId>{march, january}));
+  EXPECT_EQ(SelectRecords(db, firstQuarter, ListOrder::Journal), (std::vector<RecordId>{january}));
+  EXPECT_EQ(db.FirstOfJournal(), march);
+  db.SetValue(1, march, "Text");  // another field does not
+  EXPECT_EQ(db.Records(ListOrder::Journal), (std::vector<RecordId>{march, january}));
+
+  const RecordId undated = db.AddRecord();  // a new record, still undated, comes last
+  EXPECT_EQ(db.Records(ListOrder::Journal), (std::vector<RecordId>{march, january, undated}));
+  db.SetValue(0, undated, "15.2.2006");
+  EXPECT_EQ(SelectRecords(db, firstQuarter, ListOrder::Journal), (std::vector<RecordId>{january, undated}));
+
+  const std::vector<RecordId> replaced = db.ReplaceRecords({{"3.3.2006"}, {"2.2.2006"}});
+  EXPECT_EQ(db.Records(ListOrder::Journal), (std::vector<RecordId>{replaced[1], replaced[0]}));
+  db.RemoveAllRecords();
+  EXPECT_TRUE(db.Records(ListOrder::Journal).empty());
+  EXPECT_EQ(SelectRecords(db, firstQuarter, ListOrder::Journal), std::vector<RecordId>{});
+  EXPECT_EQ(db.FirstOfJournal(), std::nullopt);
+}
+
+// Terms on a date field other than the journal's: the journal's undated records are chosen
+// when the other field's date is in range, and a term on each field narrows both.
+TEST(KarteiSelectRecords, TermsOnASecondDateField) {
+  Database db;
+  std::string error;
+  ASSERT_TRUE(db.AddField(Field{"Datum", "", FieldType::Date, 2}, 0, error));
+  ASSERT_TRUE(db.AddField(Field{"Valuta", "", FieldType::Date, 2}, 1, error));
+  const std::vector<RecordId> ids = db.ReplaceRecords(
+      {{"5.1.2006", "1.6.2006"}, {"", "2.6.2006"}, {"3.1.2006", "1.7.2006"}, {"4.1.2006", ""}, {"1.1.2006", "3.6.2006"}});
+  const Selection june{{Term{1, Comparison::AtLeast, DateKey{2006, 6, 1}},
+                        Term{1, Comparison::AtMost, DateKey{2006, 6, 30}}}};
+  Selection juneFromTheFourth = june;
+  juneFromTheFourth.terms.push_back(Term{0, Comparison::AtLeast, DateKey{2006, 1, 4}});
+  for (const Selection& selection : {june, juneFromTheFourth}) {
+    for (const ListOrder order : {ListOrder::Insertion, ListOrder::Journal}) {
+      std::vector<RecordId> expected;
+      for (RecordId id : db.Records(order)) {
+        if (Matches(selection, db, id)) expected.push_back(id);
+      }
+      EXPECT_EQ(SelectRecords(db, selection, order), expected);
+    }
+  }
+  EXPECT_EQ(SelectRecords(db, june, ListOrder::Journal), (std::vector<RecordId>{ids[4], ids[0], ids[1]}));
+  EXPECT_EQ(SelectRecords(db, juneFromTheFourth, ListOrder::Journal), (std::vector<RecordId>{ids[0]}));
+}
+
 }  // namespace
 }  // namespace kartei
