@@ -31,7 +31,17 @@ public:
       }
     }
     for (std::size_t i = 0; i < files_.size(); ++i) {
-      if (auto error = WriteTemporary(i)) return Fail(i, *error);
+      std::optional<FileError> error;
+      try {
+        error = WriteTemporary(i);
+      } catch (...) {
+        // A maker gave up: nothing was renamed yet, so removing the temporaries is all.
+        for (const JournalEntry& entry : entries_) {
+          if (!entry.temporary.empty()) platform::RemoveFile(entry.temporary);
+        }
+        throw;
+      }
+      if (error) return Fail(i, *error);
     }
     for (std::size_t i = 0; i < files_.size(); ++i) {
       if (!platform::IsFile(entries_[i].target)) continue;
@@ -63,7 +73,8 @@ private:
     for (int attempt = 0;; ++attempt) {
       const std::string name = WriterFileName(entry.target, "tmp");
       if (Stop()) return Stopped(files_[i].path);
-      auto error = platform::WriteNewFile(name, files_[i].bytes);
+      auto error = files_[i].make ? platform::WriteNewFile(name, files_[i].make)
+                                  : platform::WriteNewFile(name, files_[i].bytes);
       if (!error) {
         entry.temporary = name;
         break;

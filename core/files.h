@@ -14,12 +14,17 @@
 #include <vector>
 
 #include "core/file_error.h"
+#include "core/file_sink.h"
 
 namespace bw {
 
 struct FileContents {
   std::string path;
   std::string bytes;
+  // When set, makes the contents while the temporary file is written, in place of bytes: a
+  // large file then never stands whole in memory. Makers run in the order of the files, so one
+  // may use what an earlier one found out (a block count, say).
+  FileMaker make = nullptr;
 };
 
 // Writes every file under a temporary name beside it, then renames them into place, holding
@@ -28,6 +33,8 @@ struct FileContents {
 // failed. A symbolic link is followed (the file it names is replaced) and a replaced file keeps
 // its permissions; a target that is a folder, a device or a pipe is refused (NotAFile) before
 // anything is written. Busy when another run keeps the folder for longer than a short wait.
+// An exception of a maker goes on to the caller after every temporary file is removed, with
+// every target as it was.
 std::optional<FileError> ReplaceFiles(const std::vector<FileContents>& files);
 
 // The whole file, or its first limit bytes when it is longer, read under the lock of its

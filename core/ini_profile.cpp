@@ -149,7 +149,14 @@ void IniFileProfile::WriteString(const std::string& section, const std::string& 
   auto lines = ReadLines(path_);
   Location where = Find(lines, section, key);
   if (where.entry) {
-    lines[*where.entry] = where.storedKey + "=" + oneLine;
+    std::string line = where.storedKey + "=" + oneLine;
+    // A value stored as it stands is not written again: each write is a whole commit of the
+    // file, flushed to the disk, and a run writes most of its settings unchanged.
+    if (lines[*where.entry] == line) {
+      lastWriteSucceeded_ = true;
+      return;
+    }
+    lines[*where.entry] = std::move(line);
   } else if (where.header) {
     std::size_t at = where.sectionEnd;
     while (at > *where.header + 1 && TrimBlanks(lines[at - 1]).empty()) --at;

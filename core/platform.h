@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/file_error.h"
+#include "core/file_sink.h"
 
 namespace bw::platform {
 
@@ -45,9 +46,11 @@ std::vector<std::string> FolderEntries(const std::string& folder);
 // is read: anything else (a pipe, a device) is refused at once, as NotAFile, never waited for.
 std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, std::string& bytes,
                                   LongerFile longer = LongerFile::Cut);
-// Creates a file that must not exist yet and writes bytes to it. When it returns without an
-// error the bytes are on the disk, not only in the system's cache.
+// Creates a file that must not exist yet and writes bytes to it, or what make hands over. When
+// it returns without an error the bytes are on the disk, not only in the system's cache; when
+// make throws, the file is removed and the exception goes on.
 std::optional<FileError> WriteNewFile(const std::string& path, const std::string& bytes);
+std::optional<FileError> WriteNewFile(const std::string& path, const FileMaker& make);
 // Renames from to to, replacing to when it exists; the new name is on the disk when it returns.
 std::optional<FileError> RenameReplacing(const std::string& from, const std::string& to);
 // A second name for an existing file (a hard link where the file system has them, else a copy).

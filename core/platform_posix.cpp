@@ -201,24 +201,59 @@ std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, st
   return std::nullopt;
 }
 
+namespace {
+
+// Writes what it is handed straight to the file; the first failure ends the writing.
+class DescriptorSink : public FileSink {
+public:
+  explicit DescriptorSink(int fd) : fd_(fd) {}
+  void Write(std::string_view bytes) override {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0 && error_ == 0) {
+      const ssize_t n = ::write(fd_, data, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error_ = n < 0 ? errno : ENOSPC;
+        break;
+      }
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  int error() const { return error_; }
+
+private:
+  int fd_;
+  int error_ = 0;
+};
+
+}  // namespace
+
 std::optional<FileError> WriteNewFile(const std::string& path, const std::string& bytes) {
+  return WriteNewFile(path, [&bytes](FileSink& sink) { sink.Write(bytes); });
+}
+
+std::optional<FileError> WriteNewFile(const std::string& path, const FileMaker& make) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return FromErrno(errno, path, FileStep::Create);
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  auto fail = [&](int code) {
-    const FileError error = FromErrno(code, path, FileStep::Write);
+  auto remove = [&] {
     ::close(fd);
     ::unlink(path.c_str());
+  };
+  auto fail = [&](int code) {
+    const FileError error = FromErrno(code, path, FileStep::Write);
+    remove();
     return error;
   };
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
-    data += n;
-    left -= static_cast<std::size_t>(n);
+  DescriptorSink sink(fd);
+  try {
+    make(sink);
+  } catch (...) {
+    remove();
+    throw;
   }
+  if (sink.error() != 0) return fail(sink.error());
   // On the disk before anything renames it over an older file.
   if (::fsync(fd) != 0) return fail(errno);
   if (::close(fd) != 0) {

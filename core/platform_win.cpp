@@ -213,26 +213,59 @@ std::optional<FileError> ReadFile(const std::string& path, std::size_t limit, st
   return std::nullopt;
 }
 
+namespace {
+
+// Writes what it is handed straight to the file; the first failure ends the writing.
+class HandleSink : public FileSink {
+public:
+  explicit HandleSink(HANDLE file) : file_(file) {}
+  void Write(std::string_view bytes) override {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0 && error_ == 0) {
+      const DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
+      DWORD written = 0;
+      if (!WriteFile(file_, data, chunk, &written, nullptr) || written == 0) {
+        const DWORD code = GetLastError();
+        error_ = code ? code : ERROR_DISK_FULL;
+        break;
+      }
+      data += written;
+      left -= written;
+    }
+  }
+  DWORD error() const { return error_; }
+
+private:
+  HANDLE file_;
+  DWORD error_ = 0;
+};
+
+}  // namespace
+
 std::optional<FileError> WriteNewFile(const std::string& path, const std::string& bytes) {
+  return WriteNewFile(path, [&bytes](FileSink& sink) { sink.Write(bytes); });
+}
+
+std::optional<FileError> WriteNewFile(const std::string& path, const FileMaker& make) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return FromLastError(GetLastError(), path, FileStep::Create);
-  auto fail = [&](DWORD code) {
+  auto remove = [&] {
     CloseHandle(file);
     DeleteFileA(path.c_str());
+  };
+  auto fail = [&](DWORD code) {
+    remove();
     return FromLastError(code, path, FileStep::Write);
   };
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
-    DWORD written = 0;
-    if (!WriteFile(file, data, chunk, &written, nullptr) || written == 0) {
-      const DWORD code = GetLastError();
-      return fail(code ? code : ERROR_DISK_FULL);
-    }
-    data += written;
-    left -= written;
+  HandleSink sink(file);
+  try {
+    make(sink);
+  } catch (...) {
+    remove();
+    throw;
   }
+  if (sink.error() != 0) return fail(sink.error());
   // On the disk before anything renames it over an older file.
   if (!FlushFileBuffers(file)) return fail(GetLastError());
   if (!CloseHandle(file)) {

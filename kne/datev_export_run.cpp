@@ -84,15 +84,11 @@ void CheckBookingDates(const ProcessState& state, const ChildList& bookings, boo
       Refusal(static_cast<std::size_t>(first), date, Field(state, record, kFieldBelegnummer), kNoCalendarDay));
 }
 
-// Builds both files in memory; a refusal comes back as a KneLayoutError with its sentence.
-struct ExportFiles {
-  std::string data;
-  std::string control;
-};
-
-ExportFiles BuildExportFiles(const ProcessState& state, const kne::KneHeader& header, const ChildList& bookings) {
-  kne::DataFileBuilder builder(header);
-  builder.Reserve(static_cast<std::size_t>(bookings.count));
+// Writes the data file into the sink as the bookings are read and returns its block count; a
+// refusal comes back as a KneLayoutError with its sentence.
+uint32_t WriteDataFile(const ProcessState& state, const kne::KneHeader& header, const ChildList& bookings,
+                       bw::FileSink& sink) {
+  kne::DataFileBuilder builder(header, sink);
   int64_t totalCents = 0;
   // One set of buffers for all bookings: after the first few nothing is allocated any more.
   kne::KneBooking booking;
@@ -132,10 +128,8 @@ ExportFiles BuildExportFiles(const ProcessState& state, const kne::KneHeader& he
       throw kne::KneLayoutError(Refusal(static_cast<std::size_t>(i), datum, belegnummer, error.what()));
     }
   }
-  ExportFiles files;
-  files.data = builder.Take();
-  files.control = kne::BuildControlFile(header, builder.BlockCount());
-  return files;
+  builder.Close();
+  return builder.BlockCount();
 }
 
 }  // namespace
@@ -350,13 +344,17 @@ RunOutcome RunDatevExport(ConversionContext& context, ExportReport* report) {
       return RunOutcome::Failed;
     }
 
-    ExportFiles files = BuildExportFiles(state, header, bookings);
-    // The data file first, then the control file that counts its blocks; both appear together.
-    // Moved in, not listed: a list of files in braces would copy the data file.
+    // The data file first, made while it is written, then the control file that counts its
+    // blocks; both appear together, or neither when a booking is refused on the way.
+    uint32_t blocks = 0;
     std::vector<FileContents> written;
     written.reserve(2);
-    written.push_back(FileContents{dataPath, std::move(files.data)});
-    written.push_back(FileContents{controlPath, std::move(files.control)});
+    written.push_back(FileContents{dataPath, {}, [&](FileSink& sink) {
+                                     blocks = WriteDataFile(state, header, bookings, sink);
+                                   }});
+    written.push_back(FileContents{controlPath, {}, [&](FileSink& sink) {
+                                     sink.Write(kne::BuildControlFile(header, blocks));
+                                   }});
     if (auto error = ReplaceFiles(written)) {
       context.ui.ShowMessage(FileErrorMessage(*error), MessageIcon::Error);
       return RunOutcome::Failed;

@@ -306,9 +306,23 @@ int64_t AmountToCents(double amount) {
   return amount < 0 ? -magnitude : magnitude;
 }
 
+namespace {
+
+// What a sink is handed at a time: large enough that writing costs little per byte, small
+// enough to stay in the processor's cache.
+constexpr std::size_t kHandOverSize = 64 * kBlockSize;
+
+}  // namespace
+
 DataFileBuilder::DataFileBuilder(const KneHeader& header) : bytes_(BuildDataHeader(header)) {}
 
+DataFileBuilder::DataFileBuilder(const KneHeader& header, bw::FileSink& sink) : DataFileBuilder(header) {
+  sink_ = &sink;
+  bytes_.reserve(kHandOverSize + kBlockSize);
+}
+
 void DataFileBuilder::Reserve(std::size_t units) {
+  if (sink_ != nullptr) return;  // the file never stands whole
   // A unit and the filling after it never take more than a block.
   const std::size_t blocks = units < kMaxBlocks ? units + 1 : kMaxBlocks;
   bw::ReserveLargeBuffer(bytes_, blocks * kBlockSize);
@@ -322,7 +336,8 @@ void DataFileBuilder::AppendUnit(std::string_view unit) {
                          " Zeichen, die ein Block einer DATEV-Datei aufnehmen kann.");
   }
   const bool newBlock = used_ + unit.size() > kMaxUnitSize;
-  const std::size_t start = newBlock ? bytes_.size() + (kBlockSize - used_) : bytes_.size();
+  const std::size_t end = handedOver_ + bytes_.size();
+  const std::size_t start = newBlock ? end + (kBlockSize - used_) : end;
   // The block that ends up holding the unit must still be one a control file can count.
   if (start / kBlockSize + 1 > kMaxBlocks) {
     throw KneLayoutError("Die Datendatei würde mehr als " + std::to_string(kMaxBlocks) +
@@ -331,9 +346,18 @@ void DataFileBuilder::AppendUnit(std::string_view unit) {
   if (newBlock) {
     bytes_.append(kBlockSize - used_, '\0');
     used_ = 0;
+    if (sink_ != nullptr && bytes_.size() >= kHandOverSize) HandOver();
   }
   bytes_ += unit;
   used_ += unit.size();
+}
+
+void DataFileBuilder::HandOver() {
+  // The block being filled stays: its last bytes are not known yet.
+  const std::size_t whole = bytes_.size() - used_;
+  sink_->Write(std::string_view(bytes_.data(), whole));
+  handedOver_ += whole;
+  bytes_.erase(0, whole);
 }
 
 void DataFileBuilder::Complete() {
@@ -342,16 +366,24 @@ void DataFileBuilder::Complete() {
     bytes_.append(kBlockSize - used_, '\0');
     used_ = 0;
     finished_ = true;
-    blockCount_ = static_cast<uint32_t>(bytes_.size() / kBlockSize);
+    blockCount_ = static_cast<uint32_t>((handedOver_ + bytes_.size()) / kBlockSize);
   }
 }
 
+void DataFileBuilder::Close() {
+  if (sink_ == nullptr) throw std::logic_error("DataFileBuilder: no sink to close");
+  Complete();
+  HandOver();
+}
+
 std::string DataFileBuilder::Finish() {
+  if (sink_ != nullptr) throw std::logic_error("DataFileBuilder: the file went to the sink");
   Complete();
   return bytes_;
 }
 
 std::string DataFileBuilder::Take() {
+  if (sink_ != nullptr) throw std::logic_error("DataFileBuilder: the file went to the sink");
   Complete();
   taken_ = true;
   return std::move(bytes_);
@@ -359,7 +391,7 @@ std::string DataFileBuilder::Take() {
 
 uint32_t DataFileBuilder::BlockCount() const {
   if (finished_) return blockCount_;
-  return static_cast<uint32_t>((bytes_.size() + kBlockSize - 1) / kBlockSize);
+  return static_cast<uint32_t>((handedOver_ + bytes_.size() + kBlockSize - 1) / kBlockSize);
 }
 
 }  // namespace kne

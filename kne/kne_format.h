@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_sink.h"
 #include "util/calendar.h"
 
 namespace kne {
@@ -81,9 +82,12 @@ int64_t AmountToCents(double amount);
 
 // Writes the data file front to back by the block rule: a unit never crosses a block
 // boundary; a unit that would bring the count of used bytes past 250 starts a new block.
+// The file is kept whole (Finish, Take) or handed to a sink block by block as it grows (Close).
 class DataFileBuilder {
 public:
   explicit DataFileBuilder(const KneHeader& header);
+  // Hands the file to the sink as it grows, in pieces of whole blocks; Close hands over the rest.
+  DataFileBuilder(const KneHeader& header, bw::FileSink& sink);
   // Room for this many units, so that the file is written into one buffer that never moves
   // (no more than the largest file the format allows; pages never written cost no memory).
   void Reserve(std::size_t units);
@@ -93,13 +97,19 @@ public:
   std::string Finish();
   // Finish, handing the file over instead of copying it; the builder is done with then.
   std::string Take();
+  // Fills the last block with 0x00 and hands the rest of the file to the sink.
+  void Close();
   uint32_t BlockCount() const;
   std::size_t UsedInBlock() const { return used_; }
 
 private:
   void Complete();
+  // Hands the blocks before the one being filled to the sink.
+  void HandOver();
 
-  std::string bytes_;
+  bw::FileSink* sink_ = nullptr;
+  std::size_t handedOver_ = 0;  // bytes of the file given to the sink
+  std::string bytes_;           // the rest of the file
   std::size_t used_ = kHeaderAndVersionSize;
   bool finished_ = false;
   bool taken_ = false;

@@ -5,6 +5,11 @@
 namespace bw {
 
 std::string_view Trim(std::string_view text, std::string_view characters) {
+  // Most texts have nothing to trim: two looks tell.
+  if (text.empty() || (characters.find(text.front()) == std::string_view::npos &&
+                       characters.find(text.back()) == std::string_view::npos)) {
+    return text;
+  }
   const std::size_t first = text.find_first_not_of(characters);
   if (first == std::string_view::npos) return text.substr(text.size());
   const std::size_t last = text.find_last_not_of(characters);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "core/platform.h"
 #include "testing/temp_dir.h"
 
@@ -29,6 +33,48 @@ TEST(ReplaceFiles, AMissingFolderIsABadPathAndCreatesNothing) {
   EXPECT_EQ(error->cause, FileErrorCause::BadPath);
   EXPECT_EQ(error->path, dir.File("missing/EV01"));
   EXPECT_TRUE(dir.List().empty());
+}
+
+// Contents made while they are written: in pieces, in the order of the files, so that a later
+// file can use what an earlier maker found out.
+TEST(ReplaceFiles, MakersWriteTheirPiecesInTheOrderOfTheFiles) {
+  TempDir dir;
+  dir.Write("DATA", "old data");
+  std::size_t pieces = 0;
+  std::vector<bw::FileContents> files;
+  files.push_back({dir.File("DATA"), "", [&pieces](bw::FileSink& sink) {
+                     for (const char* piece : {"one ", "", "two ", "three"}) {
+                       sink.Write(piece);
+                       ++pieces;
+                     }
+                   }});
+  files.push_back({dir.File("COUNT"), "", [&pieces](bw::FileSink& sink) { sink.Write(std::to_string(pieces)); }});
+  auto error = ReplaceFiles(files);
+  ASSERT_FALSE(error) << bw::FileErrorMessage(*error).Shown();
+  EXPECT_EQ(dir.Read("DATA"), "one two three");
+  EXPECT_EQ(dir.Read("COUNT"), "4");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"COUNT", "DATA"}));
+}
+
+// A maker that gives up halfway (a booking the file cannot carry) leaves every target as it
+// was and no temporary file; its exception reaches the caller.
+TEST(ReplaceFiles, AMakerThatThrowsChangesNothing) {
+  TempDir dir;
+  dir.Write("A", "old A");
+  dir.Write("B", "old B");
+  std::vector<bw::FileContents> files;
+  files.push_back({dir.File("A"), "new A"});
+  files.push_back({dir.File("B"), "", [](bw::FileSink& sink) {
+                     sink.Write("half of B");
+                     throw std::runtime_error("refused");
+                   }});
+  EXPECT_THROW(ReplaceFiles(files), std::runtime_error);
+  EXPECT_EQ(dir.Read("A"), "old A");
+  EXPECT_EQ(dir.Read("B"), "old B");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"A", "B"}));
+  // The folder is free again for the next run.
+  EXPECT_FALSE(ReplaceFiles({{dir.File("A"), "newer A"}}));
+  EXPECT_EQ(dir.Read("A"), "newer A");
 }
 
 TEST(FileErrorMessage, NamesThePathBesideTheCausesSentence) {

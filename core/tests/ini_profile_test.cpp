@@ -119,6 +119,20 @@ TEST(IniFileProfile, LineEndsInAValueCannotSplitIt) {
   EXPECT_EQ(profile.GetString("EVIL", "X", "none"), "none");
 }
 
+// A run writes most settings as they already stand; only a change rewrites the file (which
+// would bring every line end into the system format).
+TEST(IniFileProfile, AValueWrittenAsItStandsLeavesTheFileAlone) {
+  TempDir dir;
+  dir.Write("p.ini", "[S]\nK=1\nT=Text\n");
+  IniFileProfile profile(dir.File("p.ini"));
+  profile.WriteInt("S", "K", 1);
+  profile.WriteString("s", "t", "Text");
+  EXPECT_TRUE(profile.LastWriteSucceeded());
+  EXPECT_EQ(dir.Read("p.ini"), "[S]\nK=1\nT=Text\n");
+  profile.WriteInt("S", "K", 2);
+  EXPECT_EQ(dir.Read("p.ini"), "[S]\r\nK=2\r\nT=Text\r\n");
+}
+
 TEST(IniFileProfile, AWriteThatCannotReachTheFileChangesNothing) {
   TempDir dir;
   dir.Write("blocker", "a file where a folder should be");

@@ -18,7 +18,11 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view TrimBlanks(std::string_view text) { return bw::Trim(text, bw::kBlanksAndTabs); }
+std::string_view TrimBlanks(std::string_view text) {
+  // Nearly every value of a table has nothing to trim.
+  if (text.empty() || (!IsBlank(text.front()) && !IsBlank(text.back()))) return text;
+  return bw::Trim(text, bw::kBlanksAndTabs);
+}
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -154,21 +158,23 @@ bool CheckValue(const Field& field, std::string_view& value, std::string& scratc
     case FieldType::Text:
       return true;
     case FieldType::Date:
-      if (IsRealDate(value)) {
-        value = TrimBlanks(value);
+      if (const std::string_view trimmed = TrimBlanks(value); IsRealDate(trimmed)) {
+        value = trimmed;
         return true;
       }
       why = "„" + Shown(value) + "“ ist kein gültiges Datum der Form Tag.Monat.Jahr (zum Beispiel 3.3.2006).";
       return false;
     case FieldType::Number:
       if (field.decimals <= 0) {
-        if (IsWholeNumber(value)) {
-          value = TrimBlanks(value);
+        const std::string_view trimmed = TrimBlanks(value);
+        if (IsWholeNumber(trimmed)) {
+          value = trimmed;
           return true;
         }
         why = "„" + Shown(value) + "“ ist keine ganze Zahl.";
         return false;
       }
+      if (IsStoredAmount(value, field.decimals)) return true;  // stored as it stands
       if (NormalizeAmountInto(value, field.decimals, scratch, why)) {
         value = scratch;
         return true;
@@ -213,30 +219,29 @@ void AppendValue(std::string& out, std::string_view value, bool quoted) {
   out += '"';
 }
 
-// Writes the file front to back into one buffer whose size is known beforehand for values
-// without quotes: no more than the store holds (each value once, with a NUL where the file has
-// a separator) and the line ends. A value in quotes makes room for what the quotes add.
+// Writes the file front to back into a buffer that goes to the sink whenever a line ends and
+// a good part of it is filled. Most values are copied as they are, byte by byte until their
+// NUL; only a record longer than the buffer's margin makes it grow.
 class CsvWriter {
 public:
-  explicit CsvWriter(size_t size) {
-    // A little more room than that, so that the quotes of a few values do not move the file.
-    bw::ReserveLargeBuffer(text_, size + size / 64);
-    text_.resize(size);
-    out_ = text_.data();
-  }
+  explicit CsvWriter(bw::FileSink& sink) : sink_(sink) { Resize(2 * kHandOverSize); }
 
   void Value(const char* value) {
-    char* const start = out_;
-    // Most values need no quotes: copied as they are, until the NUL.
+    const size_t start = Used();
     const char* p = value;
-    while (kByteRoles.role[static_cast<unsigned char>(*p)] == kOrdinary) *out_++ = *p++;
-    if (*p == '\0' && (out_ == start || (!IsBlank(start[0]) && !IsBlank(out_[-1])))) return;
-    out_ = start;
+    while (true) {
+      while (out_ < limit_ && kByteRoles.role[static_cast<unsigned char>(*p)] == kOrdinary) *out_++ = *p++;
+      if (out_ < limit_) break;
+      Resize(2 * text_.size());  // a record longer than the margin
+    }
+    const char* const first = text_.data() + start;
+    if (*p == '\0' && (out_ == first || (!IsBlank(first[0]) && !IsBlank(out_[-1])))) return;
+    out_ = text_.data() + start;
     const std::string_view whole(value);
     const size_t written = WrittenSize(whole, true);
-    MakeRoom(written - whole.size());
-    out_[0] = '"';
-    char* q = out_ + 1;
+    if (start + written + kSlack > text_.size()) Resize(2 * (start + written + kSlack));
+    char* q = out_;
+    *q++ = '"';
     for (char c : whole) {
       if (c == '"') *q++ = '"';
       *q++ = c;
@@ -244,25 +249,44 @@ public:
     *q++ = '"';
     out_ = q;
   }
+  // Separators and line ends go into the room kept behind the limit; each value checks it.
   void Separator() { *out_++ = ';'; }
   void LineEnd() {
     *out_++ = '\r';
     *out_++ = '\n';
+    if (Used() >= kHandOverSize) HandOver();
   }
-  std::string Take() {
-    text_.resize(static_cast<size_t>(out_ - text_.data()));
-    return std::move(text_);
+  void HandOver() {
+    sink_.Write(std::string_view(text_.data(), Used()));
+    out_ = text_.data();
   }
 
 private:
-  void MakeRoom(size_t more) {
-    const size_t used = static_cast<size_t>(out_ - text_.data());
-    text_.resize(text_.size() + more);
+  // What the sink is handed at a time, about: large enough that writing costs little per byte,
+  // small enough to stay in the processor's cache.
+  static constexpr size_t kHandOverSize = size_t{1} << 16;
+  // Room behind the limit for the separator and line end written after a value.
+  static constexpr size_t kSlack = 8;
+
+  size_t Used() const { return static_cast<size_t>(out_ - text_.data()); }
+  void Resize(size_t size) {
+    const size_t used = out_ == nullptr ? 0 : Used();
+    text_.resize(size);
     out_ = text_.data() + used;
+    limit_ = text_.data() + size - kSlack;
   }
 
+  bw::FileSink& sink_;
   std::string text_;
   char* out_ = nullptr;
+  char* limit_ = nullptr;
+};
+
+// Keeps what it is handed, for a file wanted whole.
+class StringSink : public bw::FileSink {
+public:
+  void Write(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
 };
 
 }  // namespace
@@ -276,18 +300,11 @@ std::string CsvValue(std::string_view value) {
   return written;
 }
 
-std::string WriteCsv(const Database& db) {
+void WriteCsv(const Database& db, bw::FileSink& sink) {
   const std::vector<Field>& fields = db.fields();
   const RecordTable& records = db.table();
-  if (fields.empty()) {
-    // A line per record all the same, each without a value.
-    std::string lines;
-    for (size_t r = 0; r <= records.size(); ++r) lines += "\r\n";
-    return lines;
-  }
-  size_t header = 0;
-  for (const Field& field : fields) header += CsvValue(field.name).size() + 1;
-  CsvWriter writer(header + 1 + records.store().size() + records.size() * (fields.size() + 1));
+  CsvWriter writer(sink);
+  // Without fields a line per record all the same, each without a value.
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) writer.Separator();
     writer.Value(fields[i].name.c_str());
@@ -300,7 +317,13 @@ std::string WriteCsv(const Database& db) {
     }
     writer.LineEnd();
   }
-  return writer.Take();
+  writer.HandOver();
+}
+
+std::string WriteCsv(const Database& db) {
+  StringSink sink;
+  WriteCsv(db, sink);
+  return std::move(sink.text);
 }
 
 std::optional<std::string> NormalizeAmount(std::string_view text, int decimals, std::string& reason) {
@@ -408,16 +431,7 @@ private:
 
   bool IsLineEnd(size_t at) const { return text_[at] == '\r' || text_[at] == '\n'; }
 
-  size_t LineEnds() const {
-    size_t count = 0;
-    const char* p = text_.data();
-    const char* const end = p + text_.size();
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr) {
-      ++count;
-      ++p;
-    }
-    return count;
-  }
+  size_t LineEnds() const { return static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')); }
 
   // Cuts the next row into cells. Line ends (CR LF, LF or CR) end a row outside quotes and are
   // kept as they are inside them. False, with syntaxError_, for quotes that do not close or

@@ -8,13 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "core/file_sink.h"
 #include "db/kartei/record_table.h"
 
 namespace kartei {
 
 class Database;
 
-// The whole file for the database: every record in the order it was added, values as stored.
+// The whole file for the database: every record in the order it was added, values as stored;
+// handed to the sink piece by piece as it is made, or given whole.
+void WriteCsv(const Database& db, bw::FileSink& sink);
 std::string WriteCsv(const Database& db);
 
 // One value as it is written to the file (quoted when it needs to be).

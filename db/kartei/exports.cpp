@@ -1,6 +1,7 @@
 // The library's exported functions: a thin C layer over Database, the selection, the CSV
 // table and the host's seam for file names.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -20,10 +21,8 @@ namespace {
 
 using kartei::Database;
 
-std::vector<std::unique_ptr<Database>>& OpenDatabases() {
-  static std::vector<std::unique_ptr<Database>> databases;
-  return databases;
-}
+// Databases stay open for the life of the process.
+std::vector<std::unique_ptr<Database>> openDatabases;
 
 std::string& ApplicationName() {
   static std::string name;
@@ -43,10 +42,24 @@ thread_local std::string lastError;
 // Whether lastError holds a text. Every call clears the error and few set it; a flag of a plain
 // type costs less to reach than the string, which a thread first has to construct.
 thread_local bool errorHeld = false;
+// How many threads hold an error. Reaching a thread's own variables costs a call into the
+// system's loader for a library like this one; while no thread holds an error, which is nearly
+// always, a call need not reach them at all.
+std::atomic<int> threadsHoldingAnError{0};
 
 void SetError(std::string text) {
   lastError = std::move(text);
-  errorHeld = true;
+  if (!errorHeld) {
+    errorHeld = true;
+    threadsHoldingAnError.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void ClearError() {
+  if (threadsHoldingAnError.load(std::memory_order_relaxed) == 0 || !errorHeld) return;
+  lastError.clear();
+  errorHeld = false;
+  threadsHoldingAnError.fetch_sub(1, std::memory_order_relaxed);
 }
 
 int32_t Fail(std::string text) {
@@ -59,10 +72,7 @@ int32_t Fail(std::string text) {
 template <typename Result, typename Body>
 Result Guarded(Result failure, Body body) {
   try {
-    if (errorHeld) {
-      lastError.clear();
-      errorHeld = false;
-    }
+    ClearError();
     return body();
   } catch (const std::bad_alloc&) {
     SetError("Für die Datenbank ist nicht genug Speicher frei.");
@@ -75,7 +85,9 @@ Result Guarded(Result failure, Body body) {
 // The database behind a handle, or null (with the error set) for anything this library did
 // not hand out.
 Database* Lookup(KARTEI_DB db) {
-  for (const auto& open : OpenDatabases()) {
+  // Nearly every call names the database opened first.
+  if (!openDatabases.empty() && openDatabases.front().get() == db) return openDatabases.front().get();
+  for (const auto& open : openDatabases) {
     if (open.get() == db) return open.get();
   }
   SetError("Die Datenbank ist nicht geöffnet.");
@@ -170,7 +182,7 @@ KARTEI_DB KARTEI_OpenDB(const char* file, const char*, int32_t, int32_t, int32_t
     }
     auto db = std::make_unique<Database>();
     KARTEI_DB handle = db.get();
-    OpenDatabases().push_back(std::move(db));
+    openDatabases.push_back(std::move(db));
     return handle;
   });
 }
@@ -367,9 +379,11 @@ int32_t KARTEI_Export(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t,
     if (database == nullptr) return 0;
     FileChoice choice;
     if (!ChooseFile(KARTEI_PATH_EXPORT, choice)) return 0;
-    // Moved in, not listed: a list of files in braces would copy the table.
+    // Written as it is made: the table never stands whole in memory beside the records.
     std::vector<bw::FileContents> table;
-    table.push_back(bw::FileContents{choice.path, kartei::WriteCsv(*database)});
+    table.push_back(bw::FileContents{choice.path, {}, [database](bw::FileSink& sink) {
+                                       kartei::WriteCsv(*database, sink);
+                                     }});
     if (auto failure = bw::ReplaceFiles(table)) {
       return FailShown(choice, FileFailure(*failure));
     }

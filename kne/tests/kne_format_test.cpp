@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/collecting_sink.h"
+
 namespace {
 
 using kne::KneBooking;
@@ -492,6 +494,38 @@ TEST(KneDataFile, RefusesThe100000thBlock) {
   const std::string file = builder.Finish();
   EXPECT_EQ(file.size(), kne::kMaxBlocks * 256);
   EXPECT_EQ(kne::BuildControlFile(ExampleHeader(), builder.BlockCount()).substr(179, 5), "99999");
+}
+
+// Handed to a sink as it grows, the file is the same as the one kept whole, whatever its size;
+// the limit of blocks counts what the sink already has.
+TEST(KneDataFile, StreamedToASinkTheSameBytesAsKeptWhole) {
+  for (const std::size_t units : {std::size_t{0}, std::size_t{1}, std::size_t{300}, std::size_t{5000}}) {
+    SCOPED_TRACE(units);
+    kne::DataFileBuilder whole(ExampleHeader());
+    bw::testing::CollectingSink sink;
+    kne::DataFileBuilder streamed(ExampleHeader(), sink);
+    for (std::size_t i = 0; i < units; ++i) {
+      const std::string unit = UnitOfLength(10 + (i * 37) % 241);
+      whole.AppendUnit(unit);
+      streamed.AppendUnit(unit);
+    }
+    const std::string file = whole.Finish();
+    streamed.Close();
+    EXPECT_EQ(sink.received, file);
+    EXPECT_EQ(streamed.BlockCount(), whole.BlockCount());
+    if (units == 5000) {
+      EXPECT_GT(sink.pieces, 1);
+    }
+    EXPECT_THROW(streamed.Take(), std::logic_error);
+  }
+  bw::testing::CollectingSink sink;
+  kne::DataFileBuilder streamed(ExampleHeader(), sink);
+  for (uint32_t i = 1; i < kne::kMaxBlocks; ++i) streamed.AppendUnit(UnitOfLength(250));
+  streamed.AppendUnit("");
+  EXPECT_THROW(streamed.AppendUnit(UnitOfLength(1)), KneLayoutError);
+  streamed.Close();
+  EXPECT_EQ(sink.received.size(), kne::kMaxBlocks * 256);
+  EXPECT_EQ(streamed.BlockCount(), kne::kMaxBlocks);
 }
 
 TEST(KneDataFile, FinishIsFinal) {

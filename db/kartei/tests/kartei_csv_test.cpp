@@ -9,6 +9,7 @@
 
 #include "db/booking_schema.h"
 #include "db/kartei/database.h"
+#include "testing/collecting_sink.h"
 
 namespace kartei {
 namespace {
@@ -93,6 +94,32 @@ TEST(KarteiCsv, ExportWhereEveryValueNeedsQuotes) {
     }
     expected += "\r\n";
   }
+  EXPECT_EQ(WriteCsv(db), expected);
+}
+
+// The export hands the file over in pieces as it is made: records of every length, some far
+// longer than a piece, plain or quoted, come out the same as value by value, and so do the
+// empty values that follow them.
+TEST(KarteiCsv, ExportOfRecordsLongerThanAPieceIsTheSameAsValueByValue) {
+  Database db = MakeBookingDatabase();
+  std::string expected = kHeader;
+  bw::testing::CollectingSink sink;
+  for (int i = 0; i < 400; ++i) {
+    const RecordId id = db.AddRecord();
+    for (int f = 0; f < bw::kBookingFieldCount; ++f) {
+      std::string value;
+      if (i % 97 == 5 && f == 7) value = std::string(300000 + static_cast<size_t>(i), 'x');  // longer than a piece
+      if (i % 97 == 6 && f == 2) value = "\"" + std::string(200000, 'y') + ";";           // and quoted
+      if (i % 3 == 0 && f == 1) value = "R-" + std::to_string(i);
+      db.SetValue(f, id, value);
+      if (f > 0) expected += ';';
+      expected += CsvValue(value);
+    }
+    expected += "\r\n";
+  }
+  kartei::WriteCsv(db, sink);
+  EXPECT_EQ(sink.received, expected);
+  EXPECT_GT(sink.pieces, 3);
   EXPECT_EQ(WriteCsv(db), expected);
 }
 
