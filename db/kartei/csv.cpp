@@ -431,7 +431,23 @@ private:
 
   bool IsLineEnd(size_t at) const { return text_[at] == '\r' || text_[at] == '\n'; }
 
-  size_t LineEnds() const { return static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')); }
+  // Eight bytes at a time: a byte of x is 0 where the text has a line feed, and the high bit of
+  // each byte of the mask says which are (exactly, with no carry between bytes).
+  size_t LineEnds() const {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AULL;
+    size_t count = 0;
+    size_t at = 0;
+    for (; at + 8 <= text_.size(); at += 8) {
+      uint64_t word;
+      std::memcpy(&word, text_.data() + at, sizeof word);
+      const uint64_t x = word ^ kLineFeeds;
+      const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+      count += static_cast<size_t>(((zero >> 7) * 0x0101010101010101ULL) >> 56);
+    }
+    for (; at < text_.size(); ++at) count += text_[at] == '\n';
+    return count;
+  }
 
   // Cuts the next row into cells. Line ends (CR LF, LF or CR) end a row outside quotes and are
   // kept as they are inside them. False, with syntaxError_, for quotes that do not close or

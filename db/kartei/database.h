@@ -27,11 +27,10 @@ struct Field {
 // The order of record lists: as added, or the journal (by the first date field).
 enum class ListOrder { Insertion, Journal };
 
-// The journal worked out: the positions of the records in journal order and, beside each, its
-// date as RecordDateKey gives it (ascending; the undated ones, kNoDate, last).
+// The journal worked out: the positions of the records in journal order, their dates (as
+// RecordDateKey gives them) ascending, the undated ones last.
 struct JournalIndex {
   std::vector<uint32_t> order;
-  std::vector<uint64_t> dates;
 };
 
 // A value as Value() finds it: null for a record or field that does not exist, else the text

@@ -146,11 +146,7 @@ JournalIndex MakeJournal(const Database& db) {
   std::vector<uint64_t> dates;
   bw::ReserveLargeBuffer(dates, table.size());
   for (size_t i = 0; i < table.size(); ++i) dates.push_back(RecordDateKey(table.Get(i, static_cast<size_t>(field))));
-  JournalIndex journal;
-  journal.order = JournalOrder(dates);
-  bw::ReserveLargeBuffer(journal.dates, dates.size());
-  for (const uint32_t index : journal.order) journal.dates.push_back(dates[index]);
-  return journal;
+  return JournalIndex{JournalOrder(dates)};
 }
 
 std::vector<RecordId> SelectRecords(const Database& db, const Selection& selection, ListOrder order) {
@@ -204,10 +200,15 @@ std::vector<RecordId> SelectRecords(const Database& db, const Selection& selecti
     low = journalRange->low;
     high = std::min(kNoDate - 1, journalRange->high);
   }
-  const auto begin = std::lower_bound(journal.dates.begin(), journal.dates.end(), low);
-  const auto end = low > high ? begin : std::upper_bound(begin, journal.dates.end(), high);
-  const size_t from = static_cast<size_t>(begin - journal.dates.begin());
-  const size_t to = static_cast<size_t>(end - journal.dates.begin());
+  // Halving reads a few dozen dates again rather than keeping every record's date beside it.
+  auto dateOf = [&](uint32_t index) { return RecordDateKey(table.Get(index, static_cast<size_t>(journalField))); };
+  const auto begin = std::partition_point(journal.order.begin(), journal.order.end(),
+                                          [&](uint32_t index) { return dateOf(index) < low; });
+  const auto end = low > high ? begin : std::partition_point(begin, journal.order.end(), [&](uint32_t index) {
+    return dateOf(index) <= high;
+  });
+  const size_t from = static_cast<size_t>(begin - journal.order.begin());
+  const size_t to = static_cast<size_t>(end - journal.order.begin());
   const Range* const covered = journalRange != ranges.end() ? &*journalRange : nullptr;
   const bool others = ranges.size() > (covered != nullptr ? 1u : 0u);
   bw::ReserveLargeBuffer(ids, to - from);
