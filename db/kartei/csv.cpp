@@ -151,14 +151,15 @@ bool NormalizeAmountInto(std::string_view text, int decimals, std::string& resul
 }
 
 // Checks one value against the kind of its field and gives the form to store in value: the
-// value itself, a part of it, or the amount as written into scratch.
-bool CheckValue(const Field& field, std::string_view& value, std::string& scratch, std::string& why) {
+// value itself, a part of it, or the amount as written into scratch; for a date, its key too.
+bool CheckValue(const Field& field, std::string_view& value, std::string& scratch, uint64_t& dateKey,
+                std::string& why) {
   if (value.empty()) return true;
   switch (field.type) {
     case FieldType::Text:
       return true;
     case FieldType::Date:
-      if (const std::string_view trimmed = TrimBlanks(value); IsRealDate(trimmed)) {
+      if (const std::string_view trimmed = TrimBlanks(value); (dateKey = RealDateKey(trimmed)) != kNoDate) {
         value = trimmed;
         return true;
       }
@@ -338,25 +339,27 @@ bool IsWholeNumber(std::string_view text) {
   return AllDigits(text);
 }
 
-bool IsRealDate(std::string_view text) {
-  text = TrimBlanks(text);
+bool IsRealDate(std::string_view text) { return RealDateKey(TrimBlanks(text)) != kNoDate; }
+
+uint64_t RealDateKey(std::string_view text) {
   // Day and month of one or two digits, a year of four, each part closed by its dot or the end.
   int parts[3] = {0, 0, 0};
   size_t digits[3] = {0, 0, 0};
   size_t part = 0;
   for (const char c : text) {
     if (c == '.') {
-      if (++part == 3) return false;
+      if (++part == 3) return kNoDate;
     } else if (IsDigit(c)) {
       parts[part] = parts[part] * 10 + (c - '0');
-      if (++digits[part] > (part == 2 ? 4 : 2)) return false;
+      if (++digits[part] > (part == 2 ? 4 : 2)) return kNoDate;
     } else {
-      return false;
+      return kNoDate;
     }
   }
-  if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[2] != 4) return false;
+  if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[2] != 4) return kNoDate;
   const int day = parts[0], month = parts[1], year = parts[2];
-  return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return kNoDate;
+  return DayKey(year, month, day);
 }
 
 namespace {
@@ -393,9 +396,11 @@ public:
     holdsNul_ = std::memchr(text_.data(), '\0', text_.size()) != nullptr;
   }
 
-  bool Read(RecordTable& records, std::string& error) {
+  bool Read(RecordTable& records, std::vector<uint64_t>* journalDates, std::string& error) {
     // One record per line at most: the tables of the records never grow while they fill.
-    records_.Reserve(LineEnds() + 1);
+    const size_t lines = LineEnds() + 1;
+    records_.Reserve(lines);
+    if (db_.JournalField() >= 0) bw::ReserveLargeBuffer(journalDates_, lines);
     bool first = true;
     while (position_ < text_.size()) {
       if (!SplitRow()) {
@@ -415,6 +420,7 @@ public:
       return false;
     }
     records = std::move(records_);
+    if (journalDates != nullptr) *journalDates = std::move(journalDates_);
     return true;
   }
 
@@ -623,6 +629,7 @@ private:
     }
     const std::vector<Field>& fields = db_.fields();
     const size_t record = records_.AddRecord();
+    if (db_.JournalField() >= 0) journalDates_.push_back(kNoDate);
     for (size_t c = 0; c < cells_.size(); ++c) {
       std::string_view value;
       if (!CellText(c, cellBuffer_, value)) return;
@@ -632,7 +639,9 @@ private:
         // A text ends at its first NUL: what follows would be lost.
         why_ = "Der Wert enthält ein Nullzeichen (Byte 0), das in einem Text der Datenbank nicht stehen kann.";
       } else {
-        valid = CheckValue(fields[field], value, amountBuffer_, why_);
+        uint64_t dateKey = kNoDate;
+        valid = CheckValue(fields[field], value, amountBuffer_, dateKey, why_);
+        if (static_cast<int>(field) == db_.JournalField()) journalDates_[record] = dateKey;
       }
       if (!valid) {
         Fault(Kind::Row, Where(cells_[c].line, c + 1) + " („" + fields[field].name + "“): " + why_);
@@ -672,6 +681,7 @@ private:
   std::vector<int> fieldOfColumn_;
   std::string cellBuffer_;
   std::string amountBuffer_;
+  std::vector<uint64_t> journalDates_;  // per record, the date of the journal's field
   std::string why_;
 
   std::string syntaxError_;
@@ -682,8 +692,8 @@ private:
 }  // namespace
 
 bool ReadCsv(std::string&& bytes, const Database& db, const std::vector<ImportColumn>& columns,
-             RecordTable& records, std::string& error) {
-  return CsvReader(std::move(bytes), db, columns).Read(records, error);
+             RecordTable& records, std::string& error, std::vector<uint64_t>* journalDates) {
+  return CsvReader(std::move(bytes), db, columns).Read(records, journalDates, error);
 }
 
 bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,

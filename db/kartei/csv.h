@@ -2,6 +2,7 @@
 // The booking table as a CSV file: a header line of field names, ";" between values,
 // Windows-1252, CR LF line ends, a value in double quotes (doubled inside) when it holds ";",
 // a double quote, CR or LF, or begins or ends with a blank.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,9 +37,10 @@ struct ImportColumn {
 // a German error that names the line and the column and leaves records as they were. Of
 // several faults it names the one of the earliest kind: the file's quoting, a missing header
 // line, the file's UTF-8, the header line's columns, then the first record in error.
-// The file's bytes become the store of the records' values.
+// The file's bytes become the store of the records' values. journalDates, when given, gets
+// the date of each record's journal field (Database::ReplaceRecords).
 bool ReadCsv(std::string&& bytes, const Database& db, const std::vector<ImportColumn>& columns,
-             RecordTable& records, std::string& error);
+             RecordTable& records, std::string& error, std::vector<uint64_t>* journalDates = nullptr);
 // The same, one vector of values per record.
 bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,
              std::vector<std::vector<std::string>>& records, std::string& error);
@@ -53,5 +55,8 @@ bool IsWholeNumber(std::string_view text);
 // Whether text (white space around allowed) is a real date written day.month.year with a
 // four-digit year.
 bool IsRealDate(std::string_view text);
+// The date's key (RecordDateKey) when text, without white space around it, is such a date;
+// kNoDate else.
+uint64_t RealDateKey(std::string_view text);
 
 }  // namespace kartei

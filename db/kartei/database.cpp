@@ -116,10 +116,11 @@ std::vector<RecordId> Database::ReplaceRecords(std::vector<std::vector<std::stri
   return ids;
 }
 
-RecordId Database::ReplaceRecords(RecordTable&& table) {
+RecordId Database::ReplaceRecords(RecordTable&& table, std::vector<uint64_t> journalDates) {
   if (table.fieldCount() != fields_.size()) throw std::logic_error("records made for other fields");
   records_ = std::move(table);
   JournalChanged();
+  if (journalField_ >= 0 && journalDates.size() == records_.size()) journalDates_ = std::move(journalDates);
   firstId_ = nextId_;
   nextId_ += static_cast<RecordId>(records_.size());
   return firstId_;
@@ -131,6 +132,7 @@ const JournalIndex& Database::Journal() const {
   if (!journalCurrent_) {
     journal_ = MakeJournal(*this);
     journalCurrent_ = true;
+    std::vector<uint64_t>().swap(journalDates_);
   }
   return journal_;
 }

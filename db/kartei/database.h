@@ -80,8 +80,10 @@ public:
   // per field; missing values are empty) and returns their identifiers in order.
   std::vector<RecordId> ReplaceRecords(std::vector<std::vector<std::string>> values);
   // Replaces every record by the records of the table (made for this database's fields); they
-  // get identifiers that follow one another, the first of which this returns.
-  RecordId ReplaceRecords(RecordTable&& table);
+  // get identifiers that follow one another, the first of which this returns. journalDates,
+  // when its maker read them anyway, are the dates of the records' journal field as
+  // RecordDateKey gives them, one per record: the journal then needs not read them again.
+  RecordId ReplaceRecords(RecordTable&& table, std::vector<uint64_t> journalDates = {});
 
   // Every record in the given order. Journal order sorts by the calendar date of the first
   // date field, records of the same day as added; records without a real date come last,
@@ -95,6 +97,11 @@ public:
   // record is added or removed or a date of that field is set: an export lists the journal
   // several times over, and a period is then one stretch of it.
   const JournalIndex& Journal() const;
+  // The journal dates ReplaceRecords was given, until the journal is worked out from them or a
+  // record or date changes; else null.
+  const std::vector<uint64_t>* KnownJournalDates() const {
+    return journalDates_.empty() || journalDates_.size() != records_.size() ? nullptr : &journalDates_;
+  }
 
   // The records by position (0 to RecordCount() - 1, as added) and the identifier of each.
   const RecordTable& table() const { return records_; }
@@ -112,7 +119,10 @@ private:
   }
 
   void ReadAhead(RecordId id);
-  void JournalChanged() { journalCurrent_ = false; }
+  void JournalChanged() {
+    journalCurrent_ = false;
+    journalDates_.clear();
+  }
 
   std::vector<Field> fields_;
   RecordTable records_;
@@ -121,6 +131,7 @@ private:
   RecordId firstId_ = 1;  // the identifier of the first record
   RecordId nextId_ = 1;   // the identifier of the next record added
   int journalField_ = -1;
+  mutable std::vector<uint64_t> journalDates_;  // see KnownJournalDates; dropped once used
   mutable JournalIndex journal_;
   mutable bool journalCurrent_ = false;
 };

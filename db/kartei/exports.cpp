@@ -353,18 +353,19 @@ int32_t KARTEI_Import(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t,
     FileChoice choice;
     if (!ChooseFile(KARTEI_PATH_IMPORT, choice)) return 0;
     kartei::RecordTable records;
+    std::vector<uint64_t> journalDates;
     {
       std::string bytes;
       if (auto failure = bw::ReadFileBytes(choice.path, bytes)) return FailShown(choice, FileFailure(*failure));
       std::string error;
-      if (!kartei::ReadCsv(std::move(bytes), *database, columns, records, error)) {
+      if (!kartei::ReadCsv(std::move(bytes), *database, columns, records, error, &journalDates)) {
         return FailShown(choice, "Die Datei „" + choice.path + "“ wurde nicht eingelesen.\n" + error);
       }
     }
     // The list is made first: once the records are replaced nothing may fail any more.
     const size_t added = records.size();
     std::unique_ptr<KARTEI_RECORD[]> ids(new KARTEI_RECORD[added > 0 ? added : 1]);
-    const kartei::RecordId first = database->ReplaceRecords(std::move(records));
+    const kartei::RecordId first = database->ReplaceRecords(std::move(records), std::move(journalDates));
     for (size_t i = 0; i < added; ++i) ids[i] = first + static_cast<kartei::RecordId>(i);
     if (count != nullptr) *count = static_cast<int32_t>(added);
     if (list != nullptr) *list = ids.release();

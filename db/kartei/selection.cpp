@@ -53,6 +53,8 @@ std::vector<uint32_t> JournalOrder(const std::vector<uint64_t>& dates) {
 
 }  // namespace
 
+uint64_t DayKey(long year, long month, long day) { return PackedDate(DateKey{year, month, day}); }
+
 uint64_t RecordDateKey(const char* text) {
   // The form nearly every stored date has, day and month of one or two digits and a year of
   // four, is read straight away; any other the general way.
@@ -142,6 +144,7 @@ bool Matches(const Selection& selection, const Database& db, int32_t record) {
 JournalIndex MakeJournal(const Database& db) {
   const int field = db.JournalField();
   if (field < 0) throw std::logic_error("a journal without a date field");
+  if (const std::vector<uint64_t>* known = db.KnownJournalDates()) return JournalIndex{JournalOrder(*known)};
   const RecordTable& table = db.table();
   std::vector<uint64_t> dates;
   bw::ReserveLargeBuffer(dates, table.size());

@@ -17,6 +17,8 @@ namespace kartei {
 // do; kNoDate, after every date, when the value holds no real date.
 inline constexpr uint64_t kNoDate = ~uint64_t{0};
 uint64_t RecordDateKey(const char* text);
+// The same for a real calendar day given by its parts.
+uint64_t DayKey(long year, long month, long day);
 
 enum class Comparison { AtLeast, AtMost };
 

@@ -9,6 +9,7 @@
 
 #include "db/booking_schema.h"
 #include "db/kartei/database.h"
+#include "db/kartei/selection.h"
 #include "testing/collecting_sink.h"
 
 namespace kartei {
@@ -159,6 +160,38 @@ TEST(KarteiCsv, ColumnsMatchByNameInAnyOrderMissingOnesStayEmpty) {
   EXPECT_EQ(read[0], (std::vector<std::string>{"3.3.2006", "", "", "1234.50", "", "", "", "Miete", "", "", ""}));
   EXPECT_EQ(read[1], (std::vector<std::string>{"4.3.2006", "", "", "", "", "", "", "Porto", "", "", ""}));
   EXPECT_EQ(read[2], (std::vector<std::string>{"5.3.2006", "", "", "7.00", "", "", "", "Bank", "", "", ""}));
+}
+
+// The reader hands over the date of each record as the journal reads it, so that the journal
+// needs not read the dates again: the same dates, and the same journal as without them.
+TEST(KarteiCsv, TheDatesTheReaderHandsOverAreTheJournals) {
+  Database db = MakeBookingDatabase();
+  const std::string file =
+      "Datum;Buchungstext\r\n"
+      " 3.3.2006;a\r\n"
+      "\"01.02.2006\";b\r\n"
+      ";c\r\n"
+      "29.2.2004 ;d\r\n"
+      "1.1.2006;e\r\n"
+      "31.12.1999;f\r\n";
+  RecordTable records;
+  std::vector<uint64_t> dates;
+  std::string error;
+  ASSERT_TRUE(ReadCsv(std::string(file), db, AllColumns(db), records, error, &dates)) << error;
+  ASSERT_EQ(dates.size(), records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(dates[i], RecordDateKey(records.Get(i, 0))) << records.Get(i, 0);
+  }
+  EXPECT_EQ(dates[2], kNoDate);
+
+  const RecordId first = db.ReplaceRecords(std::move(records), std::move(dates));
+  ASSERT_NE(db.KnownJournalDates(), nullptr);
+  const std::vector<RecordId> journal = db.Records(ListOrder::Journal);
+  EXPECT_EQ(journal, (std::vector<RecordId>{first + 5, first + 3, first + 4, first + 1, first, first + 2}));
+  db.SetValue(0, first + 2, "1.1.1990");  // a date set: the journal reads the dates again
+  EXPECT_EQ(db.KnownJournalDates(), nullptr);
+  EXPECT_EQ(db.Records(ListOrder::Journal),
+            (std::vector<RecordId>{first + 2, first + 5, first + 3, first + 4, first + 1, first}));
 }
 
 // The values are written over the file's own bytes as they are read; values that grow (an
