@@ -1,6 +1,7 @@
 #include "db/kartei/csv.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -184,6 +185,20 @@ bool CheckValue(const Field& field, std::string_view& value, std::string& scratc
       return false;
   }
   return true;
+}
+
+uint64_t EightBytes(const char* at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+
+// The high bit of each byte of the result says whether that byte of bytes is c, exactly: no
+// carry runs from one byte into the next.
+uint64_t BytesEqualTo(uint64_t bytes, char c) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const uint64_t x = bytes ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
 // What a byte means in the file: it ends a cell without quotes (";", CR, LF), it is a quote,
@@ -437,22 +452,31 @@ private:
 
   bool IsLineEnd(size_t at) const { return text_[at] == '\r' || text_[at] == '\n'; }
 
-  // Eight bytes at a time: a byte of x is 0 where the text has a line feed, and the high bit of
-  // each byte of the mask says which are (exactly, with no carry between bytes).
+  // Eight bytes at a time.
   size_t LineEnds() const {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AULL;
     size_t count = 0;
     size_t at = 0;
     for (; at + 8 <= text_.size(); at += 8) {
-      uint64_t word;
-      std::memcpy(&word, text_.data() + at, sizeof word);
-      const uint64_t x = word ^ kLineFeeds;
-      const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-      count += static_cast<size_t>(((zero >> 7) * 0x0101010101010101ULL) >> 56);
+      const uint64_t lineFeeds = BytesEqualTo(EightBytes(text_.data() + at), '\n');
+      count += static_cast<size_t>(((lineFeeds >> 7) * 0x0101010101010101ULL) >> 56);
     }
     for (; at < text_.size(); ++at) count += text_[at] == '\n';
     return count;
+  }
+
+  // The first ";", CR or LF from i on (or the end): cells are short, but most are found in the
+  // first eight bytes looked at together.
+  size_t CellEnd(size_t i) const {
+    const size_t n = text_.size();
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 8 <= n; i += 8) {
+        const uint64_t bytes = EightBytes(text_.data() + i);
+        const uint64_t ends = BytesEqualTo(bytes, ';') | BytesEqualTo(bytes, '\r') | BytesEqualTo(bytes, '\n');
+        if (ends != 0) return i + static_cast<size_t>(std::countr_zero(ends) / 8);
+      }
+    }
+    while (i < n && !(kByteRoles.role[static_cast<unsigned char>(text_[i])] & kEndsCell)) ++i;
+    return i;
   }
 
   // Cuts the next row into cells. Line ends (CR LF, LF or CR) end a row outside quotes and are
@@ -496,7 +520,7 @@ private:
         }
       } else {
         const size_t begin = i;
-        while (i < n && !(kByteRoles.role[static_cast<unsigned char>(text_[i])] & kEndsCell)) ++i;
+        i = CellEnd(i);
         cell.raw = text_.substr(begin, i - begin);
       }
       cells_.push_back(cell);

@@ -72,12 +72,33 @@ TextRef TextStore::Adopt(std::string&& bytes) {
   return Map(chunk.data(), chunk.size());
 }
 
+uint8_t* RowBlocks::Append(uint8_t fill) {
+  std::size_t offset;
+  if (BlockOf(count_, offset) == blocks_.size()) AddBlock();
+  uint8_t* const row = At(count_++);
+  std::memset(row, fill, stride_);
+  return row;
+}
+
+void RowBlocks::Reserve(std::size_t rows) {
+  if (rows == 0) return;
+  std::size_t offset;
+  const std::size_t last = BlockOf(rows - 1, offset);
+  while (blocks_.size() <= last) AddBlock();
+}
+
+void RowBlocks::AddBlock() {
+  const std::size_t bytes = (kFirstBlockRows << blocks_.size()) * stride_;
+  // Not zeroed: the pages of rows never added never take up memory.
+  blocks_.emplace_back(new uint8_t[bytes]);
+  bw::platform::AdviseLargeBuffer(blocks_.back().get(), bytes);
+}
+
 void RecordTable::AddField() {
-  const std::size_t records = size();
-  const std::size_t stride = StrideFor(fieldCount_ + 1);
-  std::vector<uint8_t> rows(records * stride, kEmpty);
-  for (std::size_t r = 0; r < records; ++r) {
-    std::memcpy(rows.data() + r * stride, rows_.data() + r * stride_, sizeof(uint32_t) + fieldCount_);
+  RowBlocks rows(StrideFor(fieldCount_ + 1));
+  rows.Reserve(size());
+  for (std::size_t r = 0; r < size(); ++r) {
+    std::memcpy(rows.Append(kEmpty), rows_.At(r), sizeof(uint32_t) + fieldCount_);
   }
   const std::size_t wideRecords = fieldCount_ == 0 ? 0 : wide_.size() / fieldCount_;
   std::vector<TextRef> wide;
@@ -87,20 +108,18 @@ void RecordTable::AddField() {
                 wide_.begin() + static_cast<std::ptrdiff_t>((w + 1) * fieldCount_));
     wide.push_back(0);
   }
-  rows_.swap(rows);
+  rows_ = std::move(rows);
   wide_.swap(wide);
   ++fieldCount_;
-  stride_ = stride;
 }
 
-void RecordTable::Reserve(std::size_t records) { bw::ReserveLargeBuffer(rows_, records * stride_); }
+void RecordTable::Reserve(std::size_t records) { rows_.Reserve(records); }
 
 std::size_t RecordTable::AddRecord() {
   const std::size_t record = size();
-  // Grown here rather than by the vector, so that each new row buffer gets the hint.
-  if (rows_.size() == rows_.capacity()) Reserve(4 * record + 1024);
-  rows_.resize(rows_.size() + stride_, kEmpty);
-  SetBase(record, 0);
+  uint8_t* const row = rows_.Append(kEmpty);
+  const uint32_t noValue = 0;
+  std::memcpy(row, &noValue, sizeof noValue);
   return record;
 }
 

@@ -3,6 +3,7 @@
 // chunks of memory that never move, and per record a few bytes that say where its values lie.
 // A value's address stays valid until the value is set again or the table is cleared, so the
 // library can hand out its texts without copying or measuring them.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -55,6 +56,43 @@ private:
   std::size_t size_ = 0;
 };
 
+// Rows of a fixed number of bytes in blocks that double in size and never move: a table that
+// grows copies nothing and touches no memory but that of its own rows.
+class RowBlocks {
+public:
+  explicit RowBlocks(std::size_t stride) : stride_(stride) {}
+  RowBlocks(RowBlocks&&) noexcept = default;
+  RowBlocks& operator=(RowBlocks&&) noexcept = default;
+
+  std::size_t size() const { return count_; }
+  std::size_t stride() const { return stride_; }
+  uint8_t* At(std::size_t row) {
+    std::size_t offset;
+    const std::size_t block = BlockOf(row, offset);
+    return blocks_[block].get() + offset * stride_;
+  }
+  const uint8_t* At(std::size_t row) const { return const_cast<RowBlocks*>(this)->At(row); }
+  // A new row, every byte fill; returns it.
+  uint8_t* Append(uint8_t fill);
+  // Makes the blocks for this many rows beforehand.
+  void Reserve(std::size_t rows);
+
+private:
+  static constexpr std::size_t kFirstBlockRows = 1024;
+
+  // Block k holds kFirstBlockRows << k rows, the first of them row kFirstBlockRows * (2^k - 1).
+  static std::size_t BlockOf(std::size_t row, std::size_t& offset) {
+    const std::size_t block = static_cast<std::size_t>(std::bit_width(row / kFirstBlockRows + 1)) - 1;
+    offset = row - kFirstBlockRows * ((std::size_t{1} << block) - 1);
+    return block;
+  }
+  void AddBlock();
+
+  std::size_t stride_;
+  std::size_t count_ = 0;
+  std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+};
+
 // The values of records with a fixed number of fields. Per record, in one row of a few bytes:
 // the reference of one of its values (the base) and one byte per field, the distance of that
 // field's value from the base. Values set one after the other lie close together, so a byte
@@ -62,11 +100,11 @@ private:
 // per field elsewhere.
 class RecordTable {
 public:
-  explicit RecordTable(std::size_t fieldCount = 0) : fieldCount_(fieldCount), stride_(StrideFor(fieldCount)) {}
+  explicit RecordTable(std::size_t fieldCount = 0) : fieldCount_(fieldCount), rows_(StrideFor(fieldCount)) {}
   RecordTable(RecordTable&&) noexcept = default;
   RecordTable& operator=(RecordTable&&) noexcept = default;
 
-  std::size_t size() const { return rows_.size() / stride_; }
+  std::size_t size() const { return rows_.size(); }
   std::size_t fieldCount() const { return fieldCount_; }
 
   void Reserve(std::size_t records);
@@ -85,7 +123,7 @@ public:
 
   // Asks the processor to fetch the record's row, or the row's values, into its cache: a hint
   // for reading ahead, with no effect on what is read.
-  void PrefetchRow(std::size_t record) const { Prefetch(rows_.data() + record * stride_); }
+  void PrefetchRow(std::size_t record) const { Prefetch(rows_.At(record)); }
   void PrefetchValues(std::size_t record) const {
     const uint32_t base = Base(record);
     if (base == 0 || (base & kWide)) return;
@@ -116,19 +154,21 @@ private:
 
   uint32_t Base(std::size_t record) const {
     uint32_t base;
-    std::memcpy(&base, rows_.data() + record * stride_, sizeof base);
+    std::memcpy(&base, rows_.At(record), sizeof base);
     return base;
   }
   void SetBase(std::size_t record, uint32_t base) {
-    std::memcpy(rows_.data() + record * stride_, &base, sizeof base);
+    std::memcpy(rows_.At(record), &base, sizeof base);
   }
   uint8_t& Distance(std::size_t record, std::size_t field) {
-    return rows_[record * stride_ + sizeof(uint32_t) + field];
+    return rows_.At(record)[sizeof(uint32_t) + field];
   }
   TextRef RefOf(std::size_t record, std::size_t field) const {
-    const uint32_t base = Base(record);
+    const uint8_t* const row = rows_.At(record);
+    uint32_t base;
+    std::memcpy(&base, row, sizeof base);
     if (base & kWide) return wide_[(base & ~kWide) * fieldCount_ + field];
-    const uint8_t distance = rows_[record * stride_ + sizeof(uint32_t) + field];
+    const uint8_t distance = row[sizeof(uint32_t) + field];
     return distance == kEmpty ? TextRef{0} : base + distance;
   }
   void SetRef(std::size_t record, std::size_t field, TextRef ref);
@@ -136,8 +176,7 @@ private:
 
   TextStore store_;
   std::size_t fieldCount_ = 0;
-  std::size_t stride_ = 4;
-  std::vector<uint8_t> rows_;   // per record: base (0 while it holds no value), then distances
+  RowBlocks rows_;              // per record: base (0 while it holds no value), then distances
   std::vector<TextRef> wide_;   // per wide record and field
 };
 
