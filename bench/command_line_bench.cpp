@@ -168,7 +168,7 @@ double Median(std::vector<double> values) {
 void MeasureRun(benchmark::State& state, const std::vector<fs::path>& inputFiles,
                 const std::vector<std::string>& args, const std::vector<fs::path>& outputFiles) {
   const fs::path messages = ScratchFolder() / "messages.txt";
-  std::vector<double> wallRatios, cpuRatios, cpuTimes;
+  std::vector<double> wallRatios, cpuRatios, cpuTimes, wallTimes;
   double peak = 0;
   std::size_t inputBytes = 0, outputBytes = 0;
   for (const fs::path& file : inputFiles) inputBytes += fs::file_size(file);
@@ -184,11 +184,15 @@ void MeasureRun(benchmark::State& state, const std::vector<fs::path>& inputFiles
     wallRatios.push_back(run.wallSeconds / copy.wallSeconds);
     cpuRatios.push_back(run.cpuSeconds / std::max(copy.cpuSeconds, 1e-3));
     cpuTimes.push_back(run.cpuSeconds);
+    wallTimes.push_back(run.wallSeconds);
     peak = std::max(peak, run.peakMegabytes);
   }
   for (const fs::path& file : outputFiles) outputBytes += fs::file_size(file);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(inputBytes));
   state.counters["bookings"] = static_cast<double>(state.range(0));
+  // The mean (Time) takes in every iteration another process on the machine stretched; the
+  // median is what a run takes.
+  state.counters["wall_s"] = Median(wallTimes);
   state.counters["cpu_s"] = Median(cpuTimes);
   state.counters["peak_MB"] = peak;
   // The memory the goal allows for: the larger of the input and the output.
@@ -237,7 +241,7 @@ void BM_TableToTable(benchmark::State& state) {
 }
 
 void CommandLineSizes(benchmark::internal::Benchmark* b) {
-  b->ArgName("bookings")->Arg(kTenth)->Arg(kLargest)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(5);
+  b->ArgName("bookings")->Arg(kTenth)->Arg(kLargest)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(7);
 }
 
 BENCHMARK(BM_TableToDatev)->Apply(CommandLineSizes);

@@ -139,20 +139,9 @@ const JournalIndex& Database::Journal() const {
 
 std::optional<RecordId> Database::FirstOfJournal() const {
   if (records_.size() == 0) return std::nullopt;
-  const int field = JournalField();
-  if (field < 0) return IdAt(0);
-  if (journalCurrent_) return IdAt(journal_.order.front());
-  // The smallest date wins, the earliest added among equals; with no date at all, the first.
-  size_t first = 0;
-  uint64_t firstKey = kNoDate;
-  for (size_t i = 0; i < records_.size(); ++i) {
-    const uint64_t key = RecordDateKey(records_.Get(i, static_cast<size_t>(field)));
-    if (key < firstKey) {
-      firstKey = key;
-      first = i;
-    }
-  }
-  return IdAt(first);
+  if (journalField_ < 0) return IdAt(0);
+  // Worked out whole: whoever looks for the first of the journal mostly lists it next.
+  return IdAt(Journal().order.front());
 }
 
 }  // namespace kartei
