@@ -1,6 +1,10 @@
 // "Konvertieren...": one conversion, an input side that fills the working database and an
 // output side that reads it.
 #include "app/conversion.h"
+
+#include <optional>
+#include <utility>
+
 #include "core/messages.h"
 #include "core/unexpected_error.h"
 #include "db/booking_schema.h"
@@ -12,6 +16,20 @@
 namespace bw {
 
 namespace {
+
+ConversionResult Ended(RunOutcome outcome, LibraryRefusal refusal = LibraryRefusal::None) {
+  ConversionResult result;
+  result.outcome = outcome;
+  result.libraryRefusal = refusal;
+  return result;
+}
+
+ConversionResult Written(std::size_t bookings, std::optional<ExportReport> datev) {
+  ConversionResult result = Ended(RunOutcome::Written);
+  result.bookingsWritten = bookings;
+  result.datev = std::move(datev);
+  return result;
+}
 
 enum class TableImport { Read, Refused, NotTaken };
 
@@ -47,7 +65,7 @@ ConversionResult Convert(ConversionContext& context, int inputIndex, int outputI
   // side; the conversion stops with the start-up's own message instead.
   if (library.loaded() && !state.workingDatabase) {
     ShowStandardMessage(context.ui, kDatabaseNotInitialised);
-    return {RunOutcome::Failed};
+    return Ended(RunOutcome::Failed);
   }
 
   // The bookings the working database holds once the input side has filled it.
@@ -59,18 +77,18 @@ ConversionResult Convert(ConversionContext& context, int inputIndex, int outputI
         bookings = state.importedRecords.size();
         break;
       case ImportOutcome::Cancelled:
-        return {RunOutcome::Cancelled};
+        return Ended(RunOutcome::Cancelled);
       case ImportOutcome::Failed:
-        return {RunOutcome::Failed};
+        return Ended(RunOutcome::Failed);
     }
   } else {
     switch (ImportThroughLibrary(state, context.ui, bookings)) {
       case TableImport::Read:
         break;
       case TableImport::Refused:
-        return {RunOutcome::Failed, library.loaded() ? LibraryRefusal::Import : LibraryRefusal::None};
+        return Ended(RunOutcome::Failed, library.loaded() ? LibraryRefusal::Import : LibraryRefusal::None);
       case TableImport::NotTaken:
-        return {RunOutcome::Failed};
+        return Ended(RunOutcome::Failed);
     }
   }
 
@@ -78,15 +96,15 @@ ConversionResult Convert(ConversionContext& context, int inputIndex, int outputI
     ExportReport report;
     const RunOutcome outcome =
         outputIndex == kOutputBatch ? RunExtfExport(context, &report) : RunDatevExport(context, &report);
-    if (outcome != RunOutcome::Written) return {outcome};
-    return {outcome, LibraryRefusal::None, report.bookings, report};
+    if (outcome != RunOutcome::Written) return Ended(outcome);
+    return Written(report.bookings, report);
   }
-  if (!library.loaded()) return {RunOutcome::Cancelled};
+  if (!library.loaded()) return Ended(RunOutcome::Cancelled);
   // The library reports its own export; a refusal or a cancelled dialog writes nothing.
   if (library.Export(state.workingDatabase, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0)) {
-    return {RunOutcome::Written, LibraryRefusal::None, bookings};
+    return Written(bookings, std::nullopt);
   }
-  return {RunOutcome::Failed, LibraryRefusal::Export};
+  return Ended(RunOutcome::Failed, LibraryRefusal::Export);
 }
 
 }  // namespace
@@ -96,7 +114,7 @@ ConversionResult RunConversion(ConversionContext& context, int inputIndex, int o
     return Convert(context, inputIndex, outputIndex);
   } catch (...) {
     ShowStandardMessage(context.ui, UnexpectedErrorText());
-    return {RunOutcome::Failed};
+    return Ended(RunOutcome::Failed);
   }
 }
 
