@@ -137,19 +137,21 @@ void RecordTable::Set(std::size_t record, std::size_t field, std::string_view te
 }
 
 void RecordTable::SetRef(std::size_t record, std::size_t field, TextRef ref) {
-  uint32_t base = Base(record);
+  uint8_t* const row = rows_.At(record);
+  uint32_t base;
+  std::memcpy(&base, row, sizeof base);
   if (base & kWide) {
     wide_[(base & ~kWide) * fieldCount_ + field] = ref;
     return;
   }
-  uint8_t& distance = Distance(record, field);
+  uint8_t& distance = row[sizeof(uint32_t) + field];
   if (ref == 0) {
     distance = kEmpty;
     return;
   }
   if (base == 0) {
     base = ref;  // the record's first value
-    SetBase(record, base);
+    std::memcpy(row, &base, sizeof base);
   }
   if (ref >= base && ref - base < kEmpty) {
     distance = static_cast<uint8_t>(ref - base);

@@ -160,9 +160,6 @@ private:
   void SetBase(std::size_t record, uint32_t base) {
     std::memcpy(rows_.At(record), &base, sizeof base);
   }
-  uint8_t& Distance(std::size_t record, std::size_t field) {
-    return rows_.At(record)[sizeof(uint32_t) + field];
-  }
   TextRef RefOf(std::size_t record, std::size_t field) const {
     const uint8_t* const row = rows_.At(record);
     uint32_t base;
