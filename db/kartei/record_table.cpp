@@ -1,5 +1,7 @@
 #include "db/kartei/record_table.h"
 
+#include <algorithm>
+#include <limits>
 #include <new>
 
 #include "core/large_buffer.h"
@@ -82,13 +84,22 @@ uint8_t* RowBlocks::Append(uint8_t fill) {
 
 void RowBlocks::Reserve(std::size_t rows) {
   if (rows == 0) return;
+  if (blocks_.empty()) {
+    firstShift_ = std::max(firstShift_, static_cast<unsigned>(std::bit_width(rows - 1)));
+  }
   std::size_t offset;
   const std::size_t last = BlockOf(rows - 1, offset);
   while (blocks_.size() <= last) AddBlock();
 }
 
 void RowBlocks::AddBlock() {
-  const std::size_t bytes = (kFirstBlockRows << blocks_.size()) * stride_;
+  const std::size_t shift = firstShift_ + blocks_.size();
+  // Beyond what the process can address: a 32-bit process reaches it long before the shift does.
+  if (shift >= std::numeric_limits<std::size_t>::digits ||
+      (std::size_t{1} << shift) > std::numeric_limits<std::size_t>::max() / stride_) {
+    throw std::bad_alloc();
+  }
+  const std::size_t bytes = (std::size_t{1} << shift) * stride_;
   // Not zeroed: the pages of rows never added never take up memory.
   blocks_.emplace_back(new uint8_t[bytes]);
   bw::platform::AdviseLargeBuffer(blocks_.back().get(), bytes);

@@ -78,17 +78,18 @@ public:
   void Reserve(std::size_t rows);
 
 private:
-  static constexpr std::size_t kFirstBlockRows = 1024;
-
-  // Block k holds kFirstBlockRows << k rows, the first of them row kFirstBlockRows * (2^k - 1).
-  static std::size_t BlockOf(std::size_t row, std::size_t& offset) {
-    const std::size_t block = static_cast<std::size_t>(std::bit_width(row / kFirstBlockRows + 1)) - 1;
-    offset = row - kFirstBlockRows * ((std::size_t{1} << block) - 1);
+  // Block k holds 2^(firstShift_ + k) rows, the first of them row 2^firstShift_ * (2^k - 1).
+  std::size_t BlockOf(std::size_t row, std::size_t& offset) const {
+    const std::size_t block = static_cast<std::size_t>(std::bit_width((row >> firstShift_) + 1)) - 1;
+    offset = row - (((std::size_t{1} << block) - 1) << firstShift_);
     return block;
   }
   void AddBlock();
 
   std::size_t stride_;
+  // The first block's rows as a power of two: 1024, or as many as a table reserves before its
+  // first row, so that a table whose size is known lies in one block.
+  unsigned firstShift_ = 10;
   std::size_t count_ = 0;
   std::vector<std::unique_ptr<uint8_t[]>> blocks_;
 };

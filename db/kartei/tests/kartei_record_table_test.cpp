@@ -105,5 +105,27 @@ TEST(KarteiRecordTable, ClearKeepsTheFields) {
   EXPECT_STREQ(table.Get(record, 1), "");
 }
 
+// A table that reserves its size before its first record lies in one block; more records than
+// it reserved, and a field added on the way, go on in further blocks.
+TEST(KarteiRecordTable, ReservedOrNotEveryRecordKeepsItsValues) {
+  for (const size_t reserved : {size_t{0}, size_t{1}, size_t{1000}, size_t{5000}, size_t{70000}}) {
+    SCOPED_TRACE(reserved);
+    RecordTable table(2);
+    table.Reserve(reserved);
+    const size_t records = reserved + reserved / 2 + 3000;
+    for (size_t r = 0; r < records; ++r) {
+      EXPECT_EQ(table.AddRecord(), r);
+      table.Set(r, r % 2, std::to_string(r));
+      if (r == reserved) table.AddField();
+    }
+    ASSERT_EQ(table.size(), records);
+    for (size_t r = 0; r < records; ++r) {
+      ASSERT_EQ(table.Get(r, r % 2), std::to_string(r)) << r;
+      ASSERT_STREQ(table.Get(r, 1 - r % 2), "") << r;
+      ASSERT_STREQ(table.Get(r, 2), "") << r;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kartei
