@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "core/large_buffer.h"
 #include "db/kartei/database.h"
@@ -13,6 +16,10 @@
 #include "util/text.h"
 
 namespace kartei {
+
+namespace detail {
+std::size_t readInTwoPartsFrom = std::size_t{1} << 20;
+}  // namespace detail
 
 namespace {
 
@@ -413,23 +420,22 @@ public:
 
   bool Read(RecordTable& records, std::vector<uint64_t>* journalDates, std::string& error) {
     // One record per line at most: the tables of the records never grow while they fill.
-    const size_t lines = LineEnds() + 1;
+    const size_t lines = LineEnds(0, text_.size()) + 1;
     records_.Reserve(lines);
     if (db_.JournalField() >= 0) bw::ReserveLargeBuffer(journalDates_, lines);
-    bool first = true;
-    while (position_ < text_.size()) {
+    if (position_ < text_.size()) {
       if (!SplitRow()) {
         error = syntaxError_;
         return false;
       }
-      if (first) {
-        ReadHeader();
-        first = false;
-      } else {
-        ReadRow();
+      ReadHeader();
+      if (!ReadRowsInTwoParts() && !ReadRows()) {
+        error = syntaxError_;
+        return false;
       }
+    } else {
+      Fault(Kind::NoHeader, 0, kNoHeader);
     }
-    if (first) Fault(Kind::NoHeader, kNoHeader);
     if (fault_ != Kind::None) {
       error = faultText_;
       return false;
@@ -440,27 +446,120 @@ public:
   }
 
 private:
+  // The reader of the rows from the line that begins at from up to to, in a file whose header
+  // whole has read: its values are written over the file's bytes from from on, and its lines
+  // are counted from 1 (Later tells the whole reader's count).
+  CsvReader(const CsvReader& whole, size_t from, size_t to)
+      : db_(whole.db_),
+        columns_(whole.columns_),
+        records_(whole.db_.fields().size()),
+        fileRef_(whole.fileRef_),
+        file_(whole.file_),
+        marked_(whole.marked_),
+        utf8_(whole.utf8_),
+        text_(whole.text_.substr(0, to)),
+        holdsNul_(whole.holdsNul_),
+        written_(static_cast<size_t>(whole.text_.data() - whole.file_) + from),
+        part_(true),
+        position_(from),
+        fieldOfColumn_(whole.fieldOfColumn_) {
+    const size_t lines = LineEnds(from, to) + 1;
+    records_.Reserve(lines);
+    if (db_.JournalField() >= 0) bw::ReserveLargeBuffer(journalDates_, lines);
+  }
+
+  // False, with syntaxError_, for quotes that do not close or text after a closing quote.
+  bool ReadRows() {
+    while (position_ < text_.size()) {
+      if (!SplitRow()) return false;
+      ReadRow();
+    }
+    return true;
+  }
+
+  // A large file whose values hold no quotes, so that every line feed ends a row, is read in
+  // two parts at once, each over its own bytes: the second from the first line that begins
+  // after the middle. Its rows then follow those of the first, and of the faults of both the one
+  // of the earlier kind counts, or the first one's. False when the file is not read so.
+  bool ReadRowsInTwoParts() {
+    if (fault_ != Kind::None || text_.size() - position_ < detail::readInTwoPartsFrom ||
+        std::memchr(text_.data(), '"', text_.size()) != nullptr) {
+      return false;
+    }
+    const void* lineFeed = std::memchr(text_.data() + text_.size() / 2, '\n', text_.size() - text_.size() / 2);
+    if (lineFeed == nullptr) return false;
+    const size_t middle = static_cast<size_t>(static_cast<const char*>(lineFeed) - text_.data()) + 1;
+    if (middle <= position_ || middle >= text_.size()) return false;
+
+    CsvReader later(*this, middle, text_.size());
+    std::exception_ptr laterFailure;
+    std::thread second;
+    try {
+      second = std::thread([&later, &laterFailure] {
+        try {
+          later.ReadRows();
+        } catch (...) {
+          laterFailure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      return false;  // no second thread to be had: read in one
+    }
+    const size_t end = text_.size();
+    text_ = text_.substr(0, middle);
+    try {
+      ReadRows();
+    } catch (...) {
+      second.join();
+      throw;
+    }
+    second.join();
+    text_ = std::string_view(text_.data(), end);
+    position_ = end;
+    if (laterFailure) std::rethrow_exception(laterFailure);
+    Join(later);
+    return true;
+  }
+
+  // Takes over what the reader of the second part read: its fault when that is of an earlier
+  // kind, with the line counted through the whole file; else its records.
+  void Join(CsvReader& later) {
+    if (later.fault_ < fault_) {
+      const std::string counted = "Zeile " + std::to_string(later.faultLine_);
+      const int line = later.faultLine_ + line_ - 1;
+      Fault(later.fault_, line, "Zeile " + std::to_string(line) + later.faultText_.substr(counted.size()));
+    }
+    if (fault_ != Kind::None) return;
+    const size_t first = records_.size();
+    records_.AppendRecordsOf(later.records_);
+    for (Deferred& value : later.deferred_) records_.Set(first + value.record, value.field, value.text);
+    journalDates_.insert(journalDates_.end(), later.journalDates_.begin(), later.journalDates_.end());
+    line_ += later.line_ - 1;
+  }
+
   // The kinds of fault in the order in which they are looked for: no header line, UTF-8 that
   // does not fit, a header line with a column unknown or twice, a record in error.
   enum class Kind { NoHeader, Utf8, Header, Row, None };
 
-  void Fault(Kind kind, std::string text) {
+  // text begins with "Zeile " and line, unless line is 0.
+  void Fault(Kind kind, int line, std::string text) {
     if (kind >= fault_) return;
     fault_ = kind;
+    faultLine_ = line;
     faultText_ = std::move(text);
   }
 
   bool IsLineEnd(size_t at) const { return text_[at] == '\r' || text_[at] == '\n'; }
 
   // Eight bytes at a time.
-  size_t LineEnds() const {
+  size_t LineEnds(size_t from, size_t to) const {
     size_t count = 0;
-    size_t at = 0;
-    for (; at + 8 <= text_.size(); at += 8) {
+    size_t at = from;
+    for (; at + 8 <= to; at += 8) {
       const uint64_t lineFeeds = BytesEqualTo(EightBytes(text_.data() + at), '\n');
       count += static_cast<size_t>(((lineFeeds >> 7) * 0x0101010101010101ULL) >> 56);
     }
-    for (; at < text_.size(); ++at) count += text_[at] == '\n';
+    for (; at < to; ++at) count += text_[at] == '\n';
     return count;
   }
 
@@ -558,7 +657,7 @@ private:
     if (!utf8_) return true;
     auto converted = Utf8ToCp1252(std::string(text));
     if (!converted) {
-      Fault(Kind::Utf8, Where(cell.line, column + 1) +
+      Fault(Kind::Utf8, cell.line, Where(cell.line, column + 1) +
                             (marked_ ? ": Die Datei ist als UTF-8 gekennzeichnet, aber dieser Wert ist kein UTF-8 "
                                        "oder enthält ein Zeichen, das es in Windows-1252 nicht gibt."
                                      : ": Die Datei ist in UTF-8 geschrieben, aber dieser Wert enthält ein Zeichen, "
@@ -589,7 +688,7 @@ private:
 
   void ReadHeader() {
     if (RowIsEmpty()) {
-      Fault(Kind::NoHeader, kNoHeader);
+      Fault(Kind::NoHeader, 0, kNoHeader);
       return;
     }
     std::vector<std::string> names(cells_.size());
@@ -615,12 +714,12 @@ private:
           error += " Die Datei scheint UTF-8 ohne Byte-Order-Mark zu sein; bitte als Windows-1252 oder als UTF-8 "
                    "mit Byte-Order-Mark speichern.";
         }
-        Fault(Kind::Header, std::move(error));
+        Fault(Kind::Header, rowLine_, std::move(error));
         return;
       }
       for (size_t earlier = 0; earlier < c; ++earlier) {
         if (fieldOfColumn_[earlier] == field) {
-          Fault(Kind::Header, Where(rowLine_, c + 1) + ": Die Spalte „" + Shown(name) + "“ steht schon in Spalte " +
+          Fault(Kind::Header, rowLine_, Where(rowLine_, c + 1) + ": Die Spalte „" + Shown(name) + "“ steht schon in Spalte " +
                                   std::to_string(earlier + 1) + ".");
           return;
         }
@@ -637,7 +736,7 @@ private:
     // Rows of empty values carry no booking.
     if (RowIsEmpty()) return;
     if (cells_.size() > fieldOfColumn_.size()) {
-      Fault(Kind::Row, Where(rowLine_, fieldOfColumn_.size() + 1) + ": Die Zeile hat " +
+      Fault(Kind::Row, rowLine_, Where(rowLine_, fieldOfColumn_.size() + 1) + ": Die Zeile hat " +
                            std::to_string(cells_.size()) + " Werte, die Kopfzeile aber nur " +
                            std::to_string(fieldOfColumn_.size()) + " Spalten.");
       CheckUtf8Only();
@@ -645,7 +744,7 @@ private:
     }
     // A cut line would fill the columns it lacks with nothing (an account 0 in a KNE file).
     if (cells_.size() < fieldOfColumn_.size()) {
-      Fault(Kind::Row, Where(rowLine_, cells_.size() + 1) + ": Die Zeile hat nur " + std::to_string(cells_.size()) +
+      Fault(Kind::Row, rowLine_, Where(rowLine_, cells_.size() + 1) + ": Die Zeile hat nur " + std::to_string(cells_.size()) +
                            (cells_.size() == 1 ? " Wert" : " Werte") + ", die Kopfzeile aber " +
                            std::to_string(fieldOfColumn_.size()) + " Spalten.");
       CheckUtf8Only();
@@ -668,7 +767,7 @@ private:
         if (static_cast<int>(field) == db_.JournalField()) journalDates_[record] = dateKey;
       }
       if (!valid) {
-        Fault(Kind::Row, Where(cells_[c].line, c + 1) + " („" + fields[field].name + "“): " + why_);
+        Fault(Kind::Row, cells_[c].line, Where(cells_[c].line, c + 1) + " („" + fields[field].name + "“): " + why_);
         CheckUtf8Only(c + 1);
         return;
       }
@@ -681,6 +780,9 @@ private:
         place[value.size()] = '\0';
         records_.SetStored(record, field, fileRef_ + static_cast<TextRef>(written_));
         written_ += value.size() + 1;
+      } else if (part_) {
+        // Only the whole reader's table has the store: set once the parts are joined.
+        deferred_.push_back(Deferred{record, field, std::string(value)});
       } else {
         records_.Set(record, field, value);
       }
@@ -697,6 +799,14 @@ private:
   std::string_view text_;   // the file after its byte-order mark
   bool holdsNul_ = false;   // whether a NUL byte stands anywhere in it
   size_t written_ = 0;      // bytes of values written over the file
+  // A part's reader: a value that does not fit over the file waits for the join.
+  bool part_ = false;
+  struct Deferred {
+    size_t record;
+    size_t field;
+    std::string text;
+  };
+  std::vector<Deferred> deferred_;
 
   size_t position_ = 0;
   int line_ = 1;
@@ -710,6 +820,7 @@ private:
 
   std::string syntaxError_;
   Kind fault_ = Kind::None;
+  int faultLine_ = 0;
   std::string faultText_;
 };
 

@@ -41,6 +41,12 @@ struct ImportColumn {
 // the date of each record's journal field (Database::ReplaceRecords).
 bool ReadCsv(std::string&& bytes, const Database& db, const std::vector<ImportColumn>& columns,
              RecordTable& records, std::string& error, std::vector<uint64_t>* journalDates = nullptr);
+namespace detail {
+// From this many bytes after its header line a file without quotes is read in two parts at once.
+// Tests set it to read small files so, or large ones in one.
+extern std::size_t readInTwoPartsFrom;
+}  // namespace detail
+
 // The same, one vector of values per record.
 bool ReadCsv(std::string_view bytes, const Database& db, const std::vector<ImportColumn>& columns,
              std::vector<std::vector<std::string>>& records, std::string& error);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 #include "core/large_buffer.h"
 
@@ -125,6 +126,25 @@ void RecordTable::AddField() {
 }
 
 void RecordTable::Reserve(std::size_t records) { rows_.Reserve(records); }
+
+void RecordTable::AppendRecordsOf(const RecordTable& other) {
+  if (other.fieldCount_ != fieldCount_ || other.store_.size() != TextStore().size()) {
+    throw std::logic_error("records of another table or store");
+  }
+  rows_.Reserve(size() + other.size());
+  for (std::size_t r = 0; r < other.size(); ++r) {
+    const uint8_t* const row = other.rows_.At(r);
+    uint32_t base;
+    std::memcpy(&base, row, sizeof base);
+    if (!(base & kWide)) {
+      // The references are this store's: the row says the same here.
+      std::memcpy(rows_.Append(kEmpty), row, rows_.stride());
+      continue;
+    }
+    const std::size_t record = AddRecord();
+    for (std::size_t field = 0; field < fieldCount_; ++field) SetRef(record, field, other.RefOf(r, field));
+  }
+}
 
 std::size_t RecordTable::AddRecord() {
   const std::size_t record = size();

@@ -121,6 +121,9 @@ public:
   const char* Get(std::size_t record, std::size_t field) const { return store_.At(RefOf(record, field)); }
   // Removes every record; the fields stay.
   void Clear() { *this = RecordTable(fieldCount_); }
+  // Adds the records of other, a table of the same fields whose values all lie in this one's
+  // store (other's own store holds none).
+  void AppendRecordsOf(const RecordTable& other);
 
   // Asks the processor to fetch the record's row, or the row's values, into its cache: a hint
   // for reading ahead, with no effect on what is read.

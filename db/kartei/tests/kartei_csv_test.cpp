@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,79 @@ TEST(KarteiCsv, TheDatesTheReaderHandsOverAreTheJournals) {
   EXPECT_EQ(db.KnownJournalDates(), nullptr);
   EXPECT_EQ(db.Records(ListOrder::Journal),
             (std::vector<RecordId>{first + 2, first + 5, first + 3, first + 4, first + 1, first}));
+}
+
+// A large file without quotes is read in two parts at once. Read so or in one, every file must
+// give the same records, or be refused for the same fault named at the same line: files of
+// every kind of row, with faults in the first part, the second or both.
+TEST(KarteiCsv, ReadInTwoPartsOrInOneTheSame) {
+  const Database db = MakeBookingDatabase();
+  struct Outcome {
+    bool read = false;
+    std::string error;
+    std::vector<std::vector<std::string>> values;
+    std::vector<uint64_t> dates;
+  };
+  auto read = [&db](const std::string& file, std::size_t partsFrom) {
+    const std::size_t saved = detail::readInTwoPartsFrom;
+    detail::readInTwoPartsFrom = partsFrom;
+    Outcome outcome;
+    RecordTable records;
+    outcome.read = ReadCsv(std::string(file), db, AllColumns(db), records, outcome.error, &outcome.dates);
+    detail::readInTwoPartsFrom = saved;
+    for (size_t r = 0; r < records.size(); ++r) {
+      outcome.values.emplace_back();
+      for (size_t f = 0; f < records.fieldCount(); ++f) outcome.values.back().emplace_back(records.Get(r, f));
+    }
+    return outcome;
+  };
+  uint64_t state = 2006;
+  auto below = [&state](uint64_t limit) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % limit;
+  };
+  const std::vector<std::string> rows = {
+      "3.3.2006;R-1;;1234.50;1200;8400;9;Miete;EUR;;",  // plain
+      "",                                                  // an empty line
+      ";;;;;;;;;;",                                        // a row of empty values
+      " 4.4.2006 ;;;7;1;2;;Porto;;;",                      // an amount that grows
+      "3.3.2006;R-2;X;1;1200;8400;9;Text;EUR;K;L",          // and has no room to grow
+      "5.5.2006;;;1.234,5;1;2;;" + std::string(300, 'T') + ";EUR;K;",  // a record too wide for a byte
+      "6.6.2006;;;-0,10;1;2;;B\xFCro \xE4;;;",                   // Windows-1252 letters
+      "6.6.2006;;;-0,10;1;2;;B\xC3\xBCro;;;",                      // UTF-8 ones
+      "31.2.2006;;;1.00;1;2;;;;;",                                 // no calendar day
+      "7.7.2006;;;1.00;1;2",                                       // too few values
+      "8.8.2006;;;1.00;1;2;;;;;;;",                                // too many
+      "9.9.2006;;;1.234;1;2;;;;;",                                 // an ambiguous amount
+      std::string("10.10.2006;;;1.00;1;2;;a") + '\0' + "b;;;",   // a NUL byte
+  };
+  const std::string header =
+      "Datum;Belegnummer;Belegnummer2;Betrag;Soll-Konto;Haben-Konto;DATEV-Schl\xFCssel;Buchungstext;W\xE4hrung;"
+      "Kostenstelle1;Kostenstelle2";
+  const std::string headerInUtf8 =
+      "Datum;Belegnummer;Belegnummer2;Betrag;Soll-Konto;Haben-Konto;DATEV-Schl\xC3\xBCssel;Buchungstext;"
+      "W\xC3\xA4hrung;Kostenstelle1;Kostenstelle2";
+  for (int file = 0; file < 300; ++file) {
+    const bool faulty = file % 3 != 0;
+    const char* lineEnd = file % 4 == 0 ? "\n" : "\r\n";
+    // Marked as UTF-8 every fifth file: a Windows-1252 letter is then a fault of its own kind.
+    std::string text = file % 5 == 0 ? "\xEF\xBB\xBF" + headerInUtf8 + lineEnd : header + lineEnd;
+    const int count = 2 + static_cast<int>(below(60));
+    for (int row = 0; row < count; ++row) {
+      const size_t kind = faulty ? below(rows.size()) : below(8);
+      text += rows[kind];
+      if (row + 1 < count || below(2) == 0) text += lineEnd;
+    }
+    SCOPED_TRACE(file);
+    const Outcome inOne = read(text, std::numeric_limits<std::size_t>::max());
+    const Outcome inParts = read(text, 0);
+    EXPECT_EQ(inParts.read, inOne.read);
+    EXPECT_EQ(inParts.error, inOne.error);
+    EXPECT_EQ(inParts.values, inOne.values);
+    if (inOne.read) {
+      EXPECT_EQ(inParts.dates, inOne.dates);
+    }
+  }
 }
 
 // The values are written over the file's own bytes as they are read; values that grow (an
