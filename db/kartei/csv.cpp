@@ -448,7 +448,7 @@ public:
 private:
   // The reader of the rows from the line that begins at from up to to, in a file whose header
   // whole has read: its values are written over the file's bytes from from on, and its lines
-  // are counted from 1 (Later tells the whole reader's count).
+  // are counted from 1 (Join turns them into lines of the whole file).
   CsvReader(const CsvReader& whole, size_t from, size_t to)
       : db_(whole.db_),
         columns_(whole.columns_),
