@@ -19,31 +19,15 @@ echo "=== package"
 scripts/package.sh || exit 1
 
 passed_total=0; failed_total=0
-# The counts of ctest's summary line in a log: "failed total", or nothing.
-ctest_counts() {
-  local line; line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$1" | tail -n1)
-  [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]] && echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
-}
 run_ctest() {
   local preset=$1
   echo "=== test $preset"
   ctest --preset "$preset" 2>&1 | tee "$log/ctest-$preset.txt"
   local rc=${PIPESTATUS[0]}
-  local counts; counts=$(ctest_counts "$log/ctest-$preset.txt")
-  local failed_here=${counts%% *} total=${counts##* }
-  # LeakSanitizer's own tracer now and then crashes as a process ends, after every test of it
-  # passed ("Tracer caught signal 11"): no leak and no failed test. The programs that failed
-  # are run once more then; a real failure fails again.
-  if [ "$rc" -ne 0 ] && [ -n "$counts" ] && grep -q 'Tracer caught signal' "$log/ctest-$preset.txt"; then
-    echo "=== test $preset: the failed ones again, after LeakSanitizer's tracer crashed"
-    ctest --preset "$preset" --rerun-failed 2>&1 | tee "$log/ctest-$preset-again.txt"
-    rc=${PIPESTATUS[0]}
-    local again; again=$(ctest_counts "$log/ctest-$preset-again.txt")
-    if [ -n "$again" ]; then failed_here=${again%% *}; else rc=1; fi
-  fi
-  if [ -n "$counts" ]; then
-    failed_total=$((failed_total + failed_here))
-    passed_total=$((passed_total + total - failed_here))
+  local line; line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log/ctest-$preset.txt" | tail -n1)
+  if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed_total=$((failed_total + BASH_REMATCH[1]))
+    passed_total=$((passed_total + BASH_REMATCH[2] - BASH_REMATCH[1]))
   fi
   [ "$rc" -eq 0 ] || failed=1
 }

@@ -4,10 +4,13 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/files.h"
@@ -38,28 +41,51 @@ PathMapper& Mapper() {
   return mapper;
 }
 
-thread_local std::string lastError;
-// Whether lastError holds a text. Every call clears the error and few set it; a flag of a plain
-// type costs less to reach than the string, which a thread first has to construct.
-thread_local bool errorHeld = false;
-// How many threads hold an error. Reaching a thread's own variables costs a call into the
-// system's loader for a library like this one; while no thread holds an error, which is nearly
-// always, a call need not reach them at all.
+// The last error of each thread that has had one. Variables of the thread's own would do, but
+// in a library loaded and unloaded at run time each reach of them is a call into the system's
+// loader, and tools that look through them at the end of a process trip over the blocks of an
+// unloaded library. Errors are rare: a guarded table serves, and a count spares every call the
+// look into it while no thread holds an error, which is nearly always.
+struct ThreadError {
+  std::string text;
+  bool held = false;
+};
+std::mutex errorsGuard;
+std::map<std::thread::id, ThreadError> errors;  // entries stay: a text handed out stays valid
 std::atomic<int> threadsHoldingAnError{0};
 
-void SetError(std::string text) {
-  lastError = std::move(text);
-  if (!errorHeld) {
-    errorHeld = true;
-    threadsHoldingAnError.fetch_add(1, std::memory_order_relaxed);
+// The calling thread's entry; errorsGuard is held.
+ThreadError& OwnError() { return errors[std::this_thread::get_id()]; }
+
+// Without memory for the entry the error stays untold; the call still reports its failure.
+void SetError(std::string text) noexcept {
+  try {
+    const std::lock_guard<std::mutex> lock(errorsGuard);
+    ThreadError& error = OwnError();
+    error.text = std::move(text);
+    if (!error.held) {
+      error.held = true;
+      threadsHoldingAnError.fetch_add(1, std::memory_order_relaxed);
+    }
+  } catch (...) {
   }
 }
 
 void ClearError() {
-  if (threadsHoldingAnError.load(std::memory_order_relaxed) == 0 || !errorHeld) return;
-  lastError.clear();
-  errorHeld = false;
+  if (threadsHoldingAnError.load(std::memory_order_relaxed) == 0) return;
+  const std::lock_guard<std::mutex> lock(errorsGuard);
+  const auto found = errors.find(std::this_thread::get_id());
+  if (found == errors.end() || !found->second.held) return;
+  found->second.text.clear();
+  found->second.held = false;
   threadsHoldingAnError.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// The calling thread's last error, "" when none; valid until the thread's next call.
+const char* LastError() {
+  const std::lock_guard<std::mutex> lock(errorsGuard);
+  const auto found = errors.find(std::this_thread::get_id());
+  return found == errors.end() ? "" : found->second.text.c_str();
 }
 
 int32_t Fail(std::string text) {
@@ -151,7 +177,7 @@ std::string FileFailure(const bw::FileError& error) {
 
 int32_t FailShown(const FileChoice& choice, std::string text) {
   Fail(std::move(text));
-  if (choice.ownDialog) kartei::ShowError(lastError, ApplicationName().empty() ? "Kartei" : ApplicationName());
+  if (choice.ownDialog) kartei::ShowError(LastError(), ApplicationName().empty() ? "Kartei" : ApplicationName());
   return 0;
 }
 
@@ -392,7 +418,7 @@ int32_t KARTEI_Export(KARTEI_DB db, int32_t, int32_t, int32_t, int32_t, int32_t,
   });
 }
 
-const char* KARTEI_GetLastErrorString(void) { return lastError.c_str(); }
+const char* KARTEI_GetLastErrorString(void) { return LastError(); }
 
 // The functions the program binds but never calls: they do nothing and report failure.
 #define KARTEI_NEUTRAL_Called(name)

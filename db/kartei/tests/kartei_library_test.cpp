@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/commit_seam.h"
@@ -27,6 +28,29 @@ TEST_F(Library, NewDatabaseHasTheElevenFieldsAndNoRecords) {
   EXPECT_EQ(ReadFile("leer.csv"), kBookingHeader);
   EXPECT_EQ(List(""), std::vector<KARTEI_RECORD>{});
   EXPECT_EQ(library.Seek(db, -3, 0, 0, 1, 0, 0, 3), -1);
+}
+
+// The last error is the calling thread's: a failure in one thread does not show in another, and
+// the next call of the thread that failed clears it.
+TEST_F(Library, EachThreadHasItsOwnLastError) {
+  ASSERT_NE(library.SetData(db, 99, "x", 1, 0, 0, 0), 1);
+  const std::string mine = library.GetLastErrorString();
+  EXPECT_FALSE(mine.empty());
+  std::string otherBefore, otherAfterFailure, otherAfterSuccess;
+  std::thread other([&] {
+    otherBefore = library.GetLastErrorString();
+    library.Sort(db, "Journal");
+    otherAfterFailure = library.GetLastErrorString();
+    library.Sort(db, KARTEI_JOURNAL_VIEW);
+    otherAfterSuccess = library.GetLastErrorString();
+  });
+  other.join();
+  EXPECT_EQ(otherBefore, "");
+  EXPECT_EQ(otherAfterFailure, "Die Ansicht „Journal“ gibt es nicht.");
+  EXPECT_EQ(otherAfterSuccess, "");
+  EXPECT_EQ(library.GetLastErrorString(), mine);
+  EXPECT_EQ(library.Sort(db, KARTEI_JOURNAL_VIEW), 1);
+  EXPECT_STREQ(library.GetLastErrorString(), "");
 }
 
 TEST_F(Library, ValuesReadBackAsStored) {
