@@ -6,8 +6,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/large_buffer.h"
-
 namespace kne {
 
 namespace {
@@ -319,13 +317,6 @@ DataFileBuilder::DataFileBuilder(const KneHeader& header) : bytes_(BuildDataHead
 DataFileBuilder::DataFileBuilder(const KneHeader& header, bw::FileSink& sink) : DataFileBuilder(header) {
   sink_ = &sink;
   bytes_.reserve(kHandOverSize + kBlockSize);
-}
-
-void DataFileBuilder::Reserve(std::size_t units) {
-  if (sink_ != nullptr) return;  // the file never stands whole
-  // A unit and the filling after it never take more than a block.
-  const std::size_t blocks = units < kMaxBlocks ? units + 1 : kMaxBlocks;
-  bw::ReserveLargeBuffer(bytes_, blocks * kBlockSize);
 }
 
 void DataFileBuilder::AppendUnit(std::string_view unit) {

@@ -88,9 +88,6 @@ public:
   explicit DataFileBuilder(const KneHeader& header);
   // Hands the file to the sink as it grows, in pieces of whole blocks; Close hands over the rest.
   DataFileBuilder(const KneHeader& header, bw::FileSink& sink);
-  // Room for this many units, so that the file is written into one buffer that never moves
-  // (no more than the largest file the format allows; pages never written cost no memory).
-  void Reserve(std::size_t units);
   // Throws KneLayoutError for a unit of more than 250 bytes or past the 99,999th block.
   void AppendUnit(std::string_view unit);
   // Fills the last block with 0x00 and returns the whole file.
